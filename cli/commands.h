@@ -1,0 +1,8 @@
+// Each group of the qlogin tool's subcommands registers itself on the application.
+#pragma once
+#include <CLI/CLI.hpp>
+
+void RegisterCodecCommands(CLI::App& app);    // encrypt, encode, decode, signature
+void RegisterProfileCommands(CLI::App& app);  // path, get, set, unset, timeouts, namespace
+void RegisterAdminCommands(CLI::App& app);    // resolve, explain, servers, check
+void RegisterLoginCommands(CLI::App& app);    // login, credentials

@@ -1,0 +1,4 @@
+// placeholder
+#include "cli/commands.h"
+
+void RegisterLoginCommands(CLI::App&) {}

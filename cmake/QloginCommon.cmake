@@ -1,0 +1,24 @@
+# Compiler settings shared by every target of the project.
+add_library(ql_options INTERFACE)
+target_compile_options(ql_options INTERFACE -Wall -Wextra -Wshadow)
+if(QL_WERROR)
+  target_compile_options(ql_options INTERFACE -Werror)
+endif()
+target_include_directories(ql_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+if(WIN32)
+  # The runtime is linked statically so the DLL and the test programs import only system DLLs.
+  target_link_options(ql_options INTERFACE -static -static-libgcc -static-libstdc++)
+  # Keep the i686 build in SSE2 double precision: x87 extended precision changes the signature.
+  target_compile_options(ql_options INTERFACE -msse2 -mfpmath=sse)
+endif()
+if(QL_SANITIZE)
+  target_compile_options(ql_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(ql_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# ql_library(NAME SOURCES... [DEPS ...]): one folder's static library.
+function(ql_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ql_options ${ARG_DEPS})
+endfunction()

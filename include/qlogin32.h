@@ -1,0 +1,72 @@
+/* qlogin32: the client-side login library.
+ * The twelve exported functions, usable from C and C++. On Windows they use the standard Windows
+ * calling convention (__stdcall) and are exported from QLOGIN32.dll at fixed ordinals; on Linux they are
+ * plain C functions of libqlogin32.so. Texts are 8-bit, NUL-terminated. Output buffers are supplied by
+ * the caller at the sizes given below; nothing is ever written beyond them. */
+#ifndef QLOGIN32_H
+#define QLOGIN32_H
+
+#include <stdint.h>
+
+#ifdef _WIN32
+#define QLOGIN_API __stdcall
+#else
+#define QLOGIN_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* encrypt (QLOGIN32.1): the six-character encoded password of text (null reads as the empty text)
+ * into code, which holds at least 7 bytes. Returns 0. */
+int QLOGIN_API encrypt(const char* text, char* code);
+
+/* EncryptPswd (QLOGIN32.2): as encrypt; returns the length of the code, 6. */
+int QLOGIN_API EncryptPswd(const char* text, char* code);
+
+/* GetLoginInfo (QLOGIN32.3): how and as whom application connects. Stores the signature of file in
+ * *signature, and fills connect (at least 52 bytes), username (64) and password (16). owner may be
+ * null. Returns 1 when resolved, 2 on Cancel, or the dialog service's failure value. */
+int QLOGIN_API GetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
+                            char* connect, char* username, char* password);
+
+/* GetNamespaceMap (QLOGIN32.4): the "Namespace" section as key=value pairs joined by ';', cut to
+ * fit len bytes. Returns the length written. */
+int QLOGIN_API GetNamespaceMap(char* out, int len);
+
+/* GetTarvoProfileInt (QLOGIN32.5): an integer of the profile file, or def. */
+int QLOGIN_API GetTarvoProfileInt(const char* section, const char* key, int def);
+
+/* GetSignature (QLOGIN32.6): the sampled signature of a file; 0 when it cannot be opened. */
+uint32_t QLOGIN_API GetSignature(const char* path);
+
+/* InputUsernamePassword (QLOGIN32.7): asks for a username and password. On OK (result 1) username
+ * (256 bytes hold any) gets the upper-case name and code (at least 7 bytes) the encoded password;
+ * on Cancel (2) or failure (-1, 0) both are left untouched. owner may be null. */
+int QLOGIN_API InputUsernamePassword(void* owner, const char* prompt, char* username, char* code);
+
+/* GetTarvoProfileString (QLOGIN32.8): a text of the profile file (a null key lists the section's keys),
+ * or def, into out of size bytes. Returns the characters written. */
+int QLOGIN_API GetTarvoProfileString(const char* section, const char* key, const char* def, char* out,
+                                     int size);
+
+/* GetBrontelTimeouts (QLOGIN32.9): the "Timeout" setting packed as first + second * 65536. */
+int QLOGIN_API GetBrontelTimeouts(void);
+
+/* EncryptNovell (QLOGIN32.10): two characters '0'..'?' per byte of text into out (twice the length
+ * plus 1 bytes). Returns the length written; a null text returns 0 and writes nothing. */
+int QLOGIN_API EncryptNovell(const char* text, char* out);
+
+/* DecryptNovell (QLOGIN32.11): the inverse of EncryptNovell into out (half the length plus 1 bytes).
+ * Returns the length of the decoded text up to its first NUL; a null text returns 0. */
+int QLOGIN_API DecryptNovell(const char* text, char* out);
+
+/* WEP (QLOGIN32.12): does nothing; returns 1. */
+int QLOGIN_API WEP(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QLOGIN32_H */

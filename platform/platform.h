@@ -1,0 +1,58 @@
+// The platform layer: the only system services that the portable logic calls. platform/win32 passes
+// each call through to kernel32 and the C runtime; platform/posix gives the same observable results on
+// Linux with code of our own. The build picks the folder; nothing above this header tests the platform.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// ---- Profile services: the contracts of the Win32 private-profile functions of the same names ----
+
+// Copies the value of key in section of file into out (at most size - 1 characters and a NUL), or def
+// when the key or section is absent. A null key lists the section's key names, a null section the
+// section names, each name followed by a NUL and the list by one more. Returns the characters copied.
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* out,
+                                  uint32_t size, const char* file);
+
+// The value of key read as an integer the way Windows parses it, or def.
+uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t def, const char* file);
+
+// Stores key = value; a null value removes the key, a null key removes the section. False on failure.
+bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file);
+
+// The folder the profile file falls back to (the Windows directory; /etc on Linux). Returns its length,
+// or 0 on failure; at most size - 1 characters are written.
+uint32_t GetWindowsDirectoryA(char* out, uint32_t size);
+
+// The separator of the profile location rule: '\\' on Windows, '/' on Linux.
+extern const char kPathSeparator;
+
+// ---- Movable global memory: the contract of the Win32 Global* family ----
+// A block keeps one handle for its whole life (also across GlobalReAlloc), starts zero-filled when
+// asked, and its bytes are reached only between GlobalLock and GlobalUnlock.
+
+using MemHandle = void*;
+inline constexpr uint32_t kGmemMoveable = 0x0002;
+inline constexpr uint32_t kGmemZeroInit = 0x0040;
+
+MemHandle GlobalAlloc(uint32_t flags, size_t bytes);
+void* GlobalLock(MemHandle block);
+bool GlobalUnlock(MemHandle block);
+// Resizes a block in place of its handle; with kGmemZeroInit the added bytes are zero. Returns the
+// same handle, or null on failure (the block is then unchanged).
+MemHandle GlobalReAlloc(MemHandle block, size_t bytes, uint32_t flags);
+// Frees a block; a null handle is ignored. Returns null on success.
+MemHandle GlobalFree(MemHandle block);
+
+// ---- Run-time file access for the file signature (binary mode, no translation) ----
+
+// Opens path for reading; returns a descriptor, or -1 when the file cannot be opened.
+int OpenFileForSampling(const char* path);
+// The file's size (as a signed 32-bit number) and modification time (seconds since 1970, 32 bits).
+bool GetFileSizeAndTime(int fd, int32_t* size, uint32_t* mtime);
+// Reads the one byte at offset; returns false when no byte could be read.
+bool ReadByteAt(int fd, int32_t offset, unsigned char* byte);
+void CloseSampledFile(int fd);
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// Run-time file access for the file signature on Linux. Each sample is one pread: one system call
+// where the Windows runtime needs a seek and a read.
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+int OpenFileForSampling(const char* path) {
+  if (path == nullptr) return -1;
+  return ::open(path, O_RDONLY | O_CLOEXEC);
+}
+
+bool GetFileSizeAndTime(int fd, int32_t* size, uint32_t* mtime) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0) return false;
+  *size = static_cast<int32_t>(status.st_size);
+  *mtime = static_cast<uint32_t>(status.st_mtime);
+  return true;
+}
+
+bool ReadByteAt(int fd, int32_t offset, unsigned char* byte) {
+  if (offset < 0) return false;
+  return ::pread(fd, byte, 1, offset) == 1;
+}
+
+void CloseSampledFile(int fd) { ::close(fd); }
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The platform layer on Windows: each call passes straight through to kernel32 or the C runtime.
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace platform {
+
+const char kPathSeparator = '\\';
+
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* out,
+                                  uint32_t size, const char* file) {
+  return ::GetPrivateProfileStringA(section, key, def, out, size, file);
+}
+
+uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t def, const char* file) {
+  return ::GetPrivateProfileIntA(section, key, def, file);
+}
+
+bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
+  return ::WritePrivateProfileStringA(section, key, value, file) != FALSE;
+}
+
+uint32_t GetWindowsDirectoryA(char* out, uint32_t size) { return ::GetWindowsDirectoryA(out, size); }
+
+MemHandle GlobalAlloc(uint32_t flags, size_t bytes) { return ::GlobalAlloc(flags, bytes); }
+void* GlobalLock(MemHandle block) { return ::GlobalLock(block); }
+bool GlobalUnlock(MemHandle block) { return ::GlobalUnlock(block) != FALSE; }
+MemHandle GlobalReAlloc(MemHandle block, size_t bytes, uint32_t flags) {
+  return ::GlobalReAlloc(block, bytes, flags);
+}
+MemHandle GlobalFree(MemHandle block) { return ::GlobalFree(block); }
+
+int OpenFileForSampling(const char* path) { return ::_open(path, _O_RDONLY | _O_BINARY); }
+
+bool GetFileSizeAndTime(int fd, int32_t* size, uint32_t* mtime) {
+  struct _stat status;
+  if (::_fstat(fd, &status) != 0) return false;
+  *size = static_cast<int32_t>(status.st_size);
+  *mtime = static_cast<uint32_t>(status.st_mtime);
+  return true;
+}
+
+bool ReadByteAt(int fd, int32_t offset, unsigned char* byte) {
+  if (::_lseek(fd, offset, SEEK_SET) < 0) return false;
+  return ::_read(fd, byte, 1) == 1;
+}
+
+void CloseSampledFile(int fd) { ::_close(fd); }
+
+}  // namespace platform
