@@ -4,15 +4,28 @@
 #include <cstddef>
 
 inline constexpr size_t kEntryTextSize = 256;  // entries are read into 256-byte buffers
+inline constexpr char kDefaultPort[] = "6001";  // the port of a TCP or PIPE entry that names none
+
+// Field widths, terminator included: what the stored entries and the callers' buffers were sized for.
+inline constexpr size_t kProtocolSize = 16;      // "TCP", "PIPE", "VXD" or another name up to 15
+inline constexpr size_t kHostSize = 32;          // a host name of up to 31 characters
+inline constexpr size_t kPortSize = 16;          // a port text of up to 15 characters
+inline constexpr size_t kUsernameSize = 64;      // an account name of up to 63 characters
+inline constexpr size_t kPasswordSize = 16;      // a password of up to 15 characters
+inline constexpr size_t kDescriptionSize = 128;  // a description of up to 127 characters
 
 struct ConnectionEntry {
-  char protocol[16];      // upper case after parsing: TCP, PIPE, VXD or any other text
-  char host[32];
-  char port[16];          // "6001" when a TCP or PIPE entry names no port
-  char username[64];
-  char password[16];      // exactly as written in the entry
-  char description[128];  // everything after the first ';'
+  char protocol[kProtocolSize];        // upper case after parsing: TCP, PIPE, VXD or any other text
+  char host[kHostSize];
+  char port[kPortSize];                // "6001" when a TCP or PIPE entry names no port
+  char username[kUsernameSize];
+  char password[kPasswordSize];        // exactly as written in the entry
+  char description[kDescriptionSize];  // everything after the first ';'
 };
 
-// Fills every field of entry from text (at most 255 characters are taken); never fails.
+// True for the protocols that carry a host and port: "TCP" and "PIPE", letter case ignored.
+bool IsTcpOrPipe(const char* protocol);
+
+// Fills every field of entry from text (at most 255 characters are taken); never fails. Parsing a
+// non-empty text leaves its description in the module's comment buffer, so it is not re-entrant.
 void ParseConnectionEntry(const char* text, ConnectionEntry* entry);

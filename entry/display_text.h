@@ -4,7 +4,7 @@
 
 #include "entry/connection_entry.h"
 
-inline constexpr size_t kDisplayTextSize = 256;
+inline constexpr size_t kDisplayTextSize = 256;  // the dialog's description buffer: 255 characters and a NUL
 
 // The display text of an entry text into out (kDisplayTextSize bytes).
 void GetEntryDisplayText(const char* text, char* out);
