@@ -1,15 +1,27 @@
 #!/bin/bash
-# Runs a Windows program under Wine for CTest. The prefix lives in the build folder; the program's
-# output goes through a file, since the helper processes Wine starts keep a pipe open for seconds.
+# Runs one Windows program under Wine: the win32 build's cross-compiling emulator for CTest, and the
+# demo's way to start the sample client. Usage: wine-run.sh PROGRAM.exe [ARGS...]
+# The prefix is the build folder's own (tests/wine/make-prefix.sh makes it); QLOGIN32.dll is found
+# through WINEPATH even by programs that have no copy of it beside them.
 set -u
 exe=$1; shift
 build=${QL_WINE_BUILD_DIR:-$(cd "$(dirname "$exe")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" != / ]; do cd ..; done; pwd)}
-export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
+export WINEPREFIX=$build/wineprefix
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEARCH=win32
-out=$(mktemp)
+if [ ! -f "$WINEPREFIX/.ql-ready" ]; then
+  echo "wine-run.sh: no Wine prefix in $build; make it with tests/wine/make-prefix.sh $build" >&2
+  exit 125
+fi
+# Wine maps / to drive Z:, so a Unix folder is Z: followed by the path with backslashes.
+dll_dir=$build/frame
+export WINEPATH="Z:${dll_dir//\//\\}${WINEPATH:+;$WINEPATH}"
+# Output goes through a file: the helper processes Wine starts can hold a pipe open for seconds after
+# the program ends, and CTest would wait for them.
+out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$out"' EXIT
 wine "$exe" "$@" >"$out" 2>&1 </dev/null
 rc=$?
-cat "$out"; rm -f "$out"
+cat "$out"
 exit $rc

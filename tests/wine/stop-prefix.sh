@@ -1,0 +1,9 @@
+#!/bin/bash
+# Stops the wineserver of one build folder's prefix (and with it any Wine process left in that
+# prefix), and only that one. Usage: stop-prefix.sh BUILD_DIR
+set -u
+export WINEPREFIX=$(cd "$1" && pwd)/wineprefix WINEARCH=win32
+[ -d "$WINEPREFIX" ] || exit 0
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+exit 0
