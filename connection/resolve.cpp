@@ -1,1 +1,161 @@
-// placeholder
+// Automatic resolution: the one-shot key, then the application key, then the default key give a
+// server name; its entry becomes the connect string. DecideLogin records each step; the library's
+// ResolveLoginFromProfile only hands the outputs on.
+#include "connection/resolve.h"
+
+#include <cstring>
+
+#include "base/text_copy.h"
+#include "codec/file_signature.h"
+#include "entry/ascii_case.h"
+#include "entry/server_keys.h"
+#include "platform/platform.h"
+#include "profile/profile_path.h"
+#include "profile/profile_value.h"
+#include "profile/section_keys.h"
+#include "profile/string_list.h"
+
+namespace {
+
+inline constexpr char kVxdDefaultHost[] = "VBXSERVER";  // the host of a VXD entry that names none
+
+// Reads one "Brontel" value the way every server key is read: comment cut off, trimmed.
+void ReadBrontelValue(const char* key, char* dest) {
+  ReadProfileValue(kBrontelSection, key, 0, dest, static_cast<int>(kValueSize));
+}
+
+// The one-shot key wins when it holds a name; it is deleted before the name is looked at, so a name
+// that then turns out to be unusable is gone all the same.
+bool TakeOneShotKey(OneShotUse oneShot, LoginDecision* decision) {
+  ReadBrontelValue(kOneShotKey, decision->oneShotValue);
+  if (decision->oneShotValue[0] == '\0') return false;
+  if (oneShot == OneShotUse::kConsume) {
+    platform::WritePrivateProfileStringA(kBrontelSection, kOneShotKey, nullptr, GetProfilePath());
+    decision->oneShotDeleted = true;
+  }
+  decision->source = ServerKeySource::kOneShot;
+  CopyText(decision->serverName, decision->oneShotValue);
+  return true;
+}
+
+// Walks the listed "Brontel" keys: the application key decides as soon as it is met, even when
+// empty; a default key met before it is read but overruled. The walk goes on past a decision only to
+// note a default key's spelling, reading nothing more.
+void WalkBrontelKeys(StringList keys, const char* application, LoginDecision* decision) {
+  char applicationKey[kPathSize];
+  const bool keyFits = BuildApplicationKey(application, applicationKey, sizeof(applicationKey));
+  const int32_t count = GetStringListCount(keys);
+  for (int32_t i = 0; i < count; ++i) {
+    char listed[kListedNameSize];
+    GetStringListTextBounded(listed, static_cast<int>(sizeof(listed)), keys, i);
+    if (std::strlen(listed) >= kPathSize) continue;  // longer than any key that can match
+    const bool decided = decision->source == ServerKeySource::kApplication;
+    if (!decided && keyFits && EqualsIgnoringCase(listed, applicationKey)) {
+      ReadBrontelValue(applicationKey, decision->serverName);
+      CopyText(decision->applicationKey, listed);
+      decision->source = ServerKeySource::kApplication;
+    } else if (EqualsIgnoringCase(listed, kDefaultKey)) {
+      if (decision->defaultKey[0] == '\0') CopyText(decision->defaultKey, listed);
+      if (decided) continue;
+      ReadBrontelValue(kDefaultKey, decision->serverName);
+      decision->source = ServerKeySource::kDefault;
+    }
+  }
+}
+
+// The connect string forms, in the order the protocol is compared.
+struct ConnectForm {
+  const char* protocol;
+  const char* prefix;
+  bool hostAndPort;  // host "[" port "]" follows the prefix; otherwise the host alone
+};
+inline constexpr ConnectForm kConnectForms[] = {
+    {"TCP", "CN_IPTCP:", true},
+    {"PIPE", "CN_NP:", true},
+    {"VXD", "CN_VXD:", false},
+};
+
+// The connect string of the entry by its protocol (upper case from the parser, so compared exactly);
+// false for a protocol that gives none. A text longer than the connect buffer is cut to 51 characters
+// and marked so.
+bool BuildConnectString(const ConnectionEntry& entry, LoginDecision* decision) {
+  for (const ConnectForm& form : kConnectForms) {
+    if (std::strcmp(entry.protocol, form.protocol) != 0) continue;
+    char* out = decision->connect;
+    size_t wanted = CopyText(out, kConnectSize, form.prefix);
+    if (form.hostAndPort) {
+      const char* port = entry.port[0] != '\0' ? entry.port : kDefaultPort;
+      wanted += std::strlen(entry.host) + std::strlen(port) + 2;  // with "[" and "]"
+      AppendText(out, kConnectSize, entry.host);
+      AppendText(out, kConnectSize, "[");
+      AppendText(out, kConnectSize, port);
+      AppendText(out, kConnectSize, "]");
+    } else {
+      const char* host = entry.host[0] != '\0' ? entry.host : kVxdDefaultHost;
+      wanted += std::strlen(host);
+      AppendText(out, kConnectSize, host);
+    }
+    decision->connectCut = wanted >= kConnectSize;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void DecideLogin(const char* application, const char* file, OneShotUse oneShot, LoginDecision* decision) {
+  std::memset(decision, 0, sizeof(*decision));
+  decision->outcome = Resolution::kNoBrontelKeys;
+  decision->source = ServerKeySource::kNone;
+
+  StringList keys = ListSectionKeys(kBrontelSection);
+  if (GetStringListCount(keys) < 0) return;
+  if (file != nullptr) {
+    decision->signature = ComputeFileSignature(file);
+    decision->signatureTaken = true;
+  }
+  if (!TakeOneShotKey(oneShot, decision)) WalkBrontelKeys(keys, application, decision);
+  FreeStringList(keys);
+
+  if (decision->serverName[0] == '\0') {
+    decision->outcome = Resolution::kNoServerName;
+    return;
+  }
+  if (std::strchr(decision->serverName, ',') != nullptr) {
+    decision->outcome = Resolution::kServerList;
+    return;
+  }
+  ReadProfileValue(kServersSection, decision->serverName, 0, decision->entryText, static_cast<int>(kValueSize));
+  ParseConnectionEntry(decision->entryText, &decision->entry);
+  if (decision->entryText[0] == '\0') {
+    decision->outcome = Resolution::kNoEntry;
+  } else if (BuildConnectString(decision->entry, decision)) {
+    decision->outcome = Resolution::kResolved;
+  } else {
+    decision->outcome = Resolution::kUnknownProtocol;
+  }
+}
+
+int ResolutionResult(Resolution outcome) {
+  switch (outcome) {
+    case Resolution::kNoEntry:
+    case Resolution::kUnknownProtocol:
+    case Resolution::kResolved:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+int ResolveLoginFromProfile(const char* application, const char* file, uint32_t* signature, char* connect,
+                            char* username, char* password) {
+  LoginDecision decision;
+  DecideLogin(application, file, OneShotUse::kConsume, &decision);
+  if (decision.signatureTaken) *signature = decision.signature;
+  const int result = ResolutionResult(decision.outcome);
+  if (result != 1) return result;
+  if (decision.outcome == Resolution::kResolved) CopyText(connect, kConnectSize, decision.connect);
+  CopyText(username, kUsernameSize, decision.entry.username);
+  CopyText(password, kPasswordSize, decision.entry.password);
+  return result;
+}

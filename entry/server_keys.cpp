@@ -1,0 +1,15 @@
+// The application key of a name, whole or not at all.
+#include "entry/server_keys.h"
+
+#include <cstring>
+
+#include "base/text_copy.h"
+
+bool BuildApplicationKey(const char* application, char* key, size_t size) {
+  if (size == 0) return false;
+  key[0] = '\0';
+  if (std::strlen(kApplicationKeyPrefix) + std::strlen(application) >= size) return false;
+  CopyText(key, size, kApplicationKeyPrefix);
+  AppendText(key, size, application);
+  return true;
+}
