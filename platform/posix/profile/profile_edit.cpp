@@ -1,0 +1,100 @@
+// Line splicing for WritePrivateProfileStringA: where Windows puts a new key, a new section, and what
+// a deletion removes.
+#include "platform/posix/profile/profile_edit.h"
+
+#include "platform/posix/profile/profile_query.h"
+
+namespace platform::provider {
+namespace {
+
+// Replaces bytes [from, to) of the profile by text.
+void Splice(const ParsedProfile& profile, uint32_t from, uint32_t to, std::string_view text, std::string* out) {
+  const std::string& bytes = profile.bytes;
+  out->clear();
+  out->reserve(bytes.size() - (to - from) + text.size());
+  out->append(bytes, 0, from);
+  out->append(text);
+  out->append(bytes, to, std::string::npos);
+}
+
+std::string KeyLine(std::string_view key, std::string_view value, std::string_view eol) {
+  std::string line;
+  line.reserve(key.size() + value.size() + 1 + eol.size());
+  line.append(key).append("=").append(value).append(eol);
+  return line;
+}
+
+bool AddSection(const ParsedProfile& profile, const ProfileEdit& edit, std::string* out) {
+  const std::string& bytes = profile.bytes;
+  *out = bytes;
+  // A last line without a line break gets one first; an empty file gets no leading line break.
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') out->append(profile.eol);
+  out->append("[").append(TrimCallerName(edit.section)).append("]").append(profile.eol);
+  out->append(KeyLine(TrimCallerName(edit.key), edit.value, profile.eol));
+  return true;
+}
+
+bool SetKey(const ParsedProfile& profile, const SectionSpan& span, const ProfileEdit& edit, std::string* out) {
+  int64_t found = FindKeyLine(profile, span, edit.key);
+  if (found >= 0) {
+    // The key keeps its place and its spelling from the file; the line gets the new value.
+    const Line& line = profile.lines[static_cast<size_t>(found)];
+    std::string text = KeyLine(profile.Name(line), edit.value, profile.eol);
+    if (profile.Text(line.begin, line.next) == text) return false;
+    Splice(profile, line.begin, line.next, text, out);
+    return true;
+  }
+  // A new key goes right after the section's last entry line (before trailing comments and blank
+  // lines), or right after the header when the section has no entries.
+  uint32_t after = span.header;
+  for (uint32_t i = span.header + 1; i < span.stop; ++i) {
+    LineKind kind = profile.lines[i].kind;
+    if (kind == LineKind::kKey || kind == LineKind::kEntry) after = i;
+  }
+  const Line& anchor = profile.lines[after];
+  std::string text;
+  if (anchor.next == anchor.end) text.append(profile.eol);  // the anchor was an unterminated last line
+  text.append(KeyLine(TrimCallerName(edit.key), edit.value, profile.eol));
+  Splice(profile, anchor.next, anchor.next, text, out);
+  return true;
+}
+
+bool DeleteSection(const ParsedProfile& profile, const SectionSpan& span, std::string* out) {
+  const std::string& bytes = profile.bytes;
+  out->clear();
+  out->reserve(bytes.size());
+  const uint32_t first = profile.lines[span.header].begin;
+  out->append(bytes, 0, first);
+  for (uint32_t i = span.header; i < span.stop; ++i) {
+    const Line& line = profile.lines[i];
+    bool removed = i == span.header || line.kind == LineKind::kKey || line.kind == LineKind::kEntry;
+    if (!removed) out->append(bytes, line.begin, line.next - line.begin);
+  }
+  const uint32_t rest = span.stop < profile.lines.size() ? profile.lines[span.stop].begin
+                                                         : static_cast<uint32_t>(bytes.size());
+  out->append(bytes, rest, std::string::npos);
+  return true;
+}
+
+}  // namespace
+
+bool EditProfile(const ParsedProfile& profile, const ProfileEdit& edit, std::string* out) {
+  const SectionSpan* span = FindSection(profile, edit.section);
+  switch (edit.kind) {
+    case EditKind::kSet:
+      return span == nullptr ? AddSection(profile, edit, out) : SetKey(profile, *span, edit, out);
+    case EditKind::kDeleteSection:
+      return span != nullptr && DeleteSection(profile, *span, out);
+    case EditKind::kDeleteKey: {
+      if (span == nullptr) return false;
+      int64_t found = FindKeyLine(profile, *span, edit.key);
+      if (found < 0) return false;
+      const Line& line = profile.lines[static_cast<size_t>(found)];
+      Splice(profile, line.begin, line.next, {}, out);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace platform::provider

@@ -1,0 +1,107 @@
+// Line splitting and classification of profile files.
+#include "platform/posix/profile/profile_lines.h"
+
+namespace platform::provider {
+namespace {
+
+void TrimSpan(const std::string& bytes, uint32_t& begin, uint32_t& end) {
+  while (begin < end && IsLineBlank(bytes[begin])) ++begin;
+  while (end > begin && IsLineBlank(bytes[end - 1])) --end;
+}
+
+void Classify(const std::string& bytes, Line& line) {
+  uint32_t first = line.begin;
+  while (first < line.end && IsLineBlank(bytes[first])) ++first;
+  line.nameBegin = line.nameEnd = line.valueBegin = line.valueEnd = first;
+  if (first == line.end) {
+    line.kind = LineKind::kBlank;
+    return;
+  }
+  if (bytes[first] == ';') {
+    line.kind = LineKind::kComment;
+    return;
+  }
+  if (bytes[first] == '[') {
+    line.kind = LineKind::kHeader;
+    uint32_t close = first + 1;
+    while (close < line.end && bytes[close] != ']') ++close;
+    line.nameBegin = first + 1;
+    line.nameEnd = close;
+    TrimSpan(bytes, line.nameBegin, line.nameEnd);
+    return;
+  }
+  uint32_t equals = first;
+  while (equals < line.end && bytes[equals] != '=') ++equals;
+  if (equals == line.end) {
+    line.kind = LineKind::kEntry;
+    line.nameEnd = line.end;
+    TrimSpan(bytes, line.nameBegin, line.nameEnd);
+    return;
+  }
+  line.kind = LineKind::kKey;
+  line.nameEnd = equals;
+  TrimSpan(bytes, line.nameBegin, line.nameEnd);
+  line.valueBegin = equals + 1;
+  line.valueEnd = line.end;
+  TrimSpan(bytes, line.valueBegin, line.valueEnd);
+}
+
+unsigned char AsciiLower(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+}  // namespace
+
+bool StartsWithUtf16Mark(std::string_view bytes) {
+  return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                               (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+ParsedProfile ParseProfile(std::string bytes) {
+  ParsedProfile parsed;
+  parsed.bytes = std::move(bytes);
+  parsed.eol = "\r\n";
+  const std::string& b = parsed.bytes;
+  if (b.size() > kMaxProfileBytes || StartsWithUtf16Mark(b)) return parsed;
+  const auto size = static_cast<uint32_t>(b.size());
+  bool eolSeen = false;
+  uint32_t pos = 0;
+  while (pos < size) {
+    Line line{};
+    line.begin = pos;
+    while (pos < size && b[pos] != '\r' && b[pos] != '\n') ++pos;
+    line.end = pos;
+    // CRLF, bare LF and bare CR each end one line.
+    if (pos < size) pos += (b[pos] == '\r' && pos + 1 < size && b[pos + 1] == '\n') ? 2 : 1;
+    line.next = pos;
+    if (!eolSeen && line.next > line.end) {
+      parsed.eol = line.next - line.end == 2 ? "\r\n" : (b[line.end] == '\n' ? "\n" : "\r");
+      eolSeen = true;
+    }
+    Classify(b, line);
+    if (line.kind == LineKind::kHeader) {
+      if (!parsed.sections.empty()) parsed.sections.back().stop = static_cast<uint32_t>(parsed.lines.size());
+      parsed.sections.push_back({static_cast<uint32_t>(parsed.lines.size()), 0});
+    }
+    parsed.lines.push_back(line);
+  }
+  if (!parsed.sections.empty()) parsed.sections.back().stop = static_cast<uint32_t>(parsed.lines.size());
+  return parsed;
+}
+
+std::string_view TrimCallerName(std::string_view name) {
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace platform::provider

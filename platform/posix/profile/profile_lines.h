@@ -1,0 +1,69 @@
+// A profile file as Windows sees it: a list of raw lines, each classified once, with offsets into the
+// file's bytes. Reads consult the classification; writes splice whole lines and keep every other byte.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::provider {
+
+enum class LineKind : uint8_t {
+  kBlank,    // nothing but blanks
+  kComment,  // first non-blank character ';'
+  kHeader,   // first non-blank character '['; name runs to the first ']' or the end of the line
+  kKey,      // holds '=': name before the first '=', value after it
+  kEntry,    // any other line: an entry without a value (never matched, never listed)
+};
+
+struct Line {
+  uint32_t begin;       // first byte of the line
+  uint32_t end;         // one past the last byte before the line break
+  uint32_t next;        // one past the line break (== end on an unterminated last line)
+  uint32_t nameBegin;   // header or key name, trimmed of blanks
+  uint32_t nameEnd;
+  uint32_t valueBegin;  // key value, trimmed of blanks, quotes still on
+  uint32_t valueEnd;
+  LineKind kind;
+};
+
+// Where a section's lines are: its header line and the first line of the next section (or the end).
+struct SectionSpan {
+  uint32_t header;
+  uint32_t stop;
+};
+
+struct ParsedProfile {
+  std::string bytes;
+  std::vector<Line> lines;
+  std::vector<SectionSpan> sections;  // in file order, duplicates included
+  std::string_view eol;               // the file's first line break; "\r\n" when it has none
+
+  std::string_view Text(uint32_t begin, uint32_t end) const {
+    return std::string_view(bytes).substr(begin, end - begin);
+  }
+  std::string_view Name(const Line& line) const { return Text(line.nameBegin, line.nameEnd); }
+  std::string_view Value(const Line& line) const { return Text(line.valueBegin, line.valueEnd); }
+};
+
+// Largest profile the provider reads or rewrites; offsets are 32-bit and a profile is a few KB.
+inline constexpr size_t kMaxProfileBytes = 64u << 20;  // 64 MiB
+
+// Splits and classifies bytes (at most kMaxProfileBytes). A file starting with a UTF-16 byte order
+// mark yields no lines: the provider neither decodes nor rewrites such a file.
+ParsedProfile ParseProfile(std::string bytes);
+
+bool StartsWithUtf16Mark(std::string_view bytes);
+
+// Windows' blanks inside a profile line: space, tab and vertical tab.
+inline bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
+
+// A name passed by the caller loses leading and trailing spaces only, as on Windows: a tab stays and
+// makes the lookup fail.
+std::string_view TrimCallerName(std::string_view name);
+
+// Names match without regard to ASCII letter case, as the library's own comparisons do; other bytes
+// must be equal (a UTF-8 file's bytes are never folded into one another).
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace platform::provider

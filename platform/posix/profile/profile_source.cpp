@@ -1,0 +1,167 @@
+// Path resolution, whole-file reads and the parse cache of the provider.
+#include "platform/posix/profile/profile_source.h"
+
+#include <fcntl.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/posix/profile/system_calls.h"
+
+namespace platform::provider {
+namespace {
+
+// Folder text of the Windows directory: a path, at most 259 characters and a NUL, as on Windows.
+constexpr size_t kWindowsDirectoryBytes = 260;
+// How many profile files keep a parse in the cache; the library uses one, its tools a few.
+constexpr size_t kCacheEntries = 8;
+// A file changed less than this long before it was read may change again within the same timestamp:
+// ten times the coarsest kernel clock tick (HZ=100).
+constexpr int64_t kTimestampMarginNs = 100'000'000;
+// Read chunk beyond the size fstat reports, for files that grow while read.
+constexpr size_t kReadChunk = 64 * 1024;
+
+int64_t Nanoseconds(const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+struct CacheEntry {
+  std::string full;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t mtime = 0;
+  int64_t ctime = 0;
+  uint64_t lastUse = 0;
+  std::shared_ptr<const ParsedProfile> parsed;
+};
+
+bool SameFile(const CacheEntry& entry, const struct stat& s) {
+  return entry.device == s.st_dev && entry.inode == s.st_ino && entry.size == s.st_size &&
+         entry.mtime == Nanoseconds(s.st_mtim) && entry.ctime == Nanoseconds(s.st_ctim);
+}
+
+struct Cache {
+  std::mutex mutex;
+  std::vector<CacheEntry> entries;
+  uint64_t clock = 0;
+
+  CacheEntry* Find(const std::string& full) {
+    for (CacheEntry& entry : entries) {
+      if (entry.full == full) return &entry;
+    }
+    return nullptr;
+  }
+
+  CacheEntry& Slot(const std::string& full) {
+    if (CacheEntry* found = Find(full)) return *found;
+    if (entries.size() < kCacheEntries) return entries.emplace_back();
+    CacheEntry* oldest = &entries.front();
+    for (CacheEntry& entry : entries) {
+      if (entry.lastUse < oldest->lastUse) oldest = &entry;
+    }
+    return *oldest;
+  }
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+}  // namespace
+
+bool ResolveProfilePath(const char* file, ProfilePath* out) {
+  if (file == nullptr || file[0] == '\0') return false;
+  std::string full = file;
+  if (full.back() == '/') return false;
+  size_t slash = full.rfind('/');
+  if (slash == std::string::npos) {
+    char folder[kWindowsDirectoryBytes];
+    uint32_t length = GetWindowsDirectoryA(folder, sizeof folder);
+    if (length == 0 || length >= sizeof folder) return false;
+    out->folder.assign(folder, length);
+    out->name = full;
+    out->full = out->folder + "/" + full;
+    return true;
+  }
+  out->folder = slash == 0 ? "/" : full.substr(0, slash);
+  out->name = full.substr(slash + 1);
+  out->full = std::move(full);
+  return true;
+}
+
+ReadOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status) {
+  int fd = Sys().openat(dir, name, O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kFailed;
+  ReadOutcome outcome = ReadOutcome::kFailed;
+  if (Sys().fstat(fd, status) == 0 && S_ISREG(status->st_mode) &&
+      static_cast<uint64_t>(status->st_size) <= kMaxProfileBytes) {
+    bytes->clear();
+    bytes->resize(static_cast<size_t>(status->st_size) + kReadChunk);
+    size_t used = 0;
+    for (;;) {
+      if (used == bytes->size()) {
+        if (used > kMaxProfileBytes) break;
+        bytes->resize(used + kReadChunk);
+      }
+      ssize_t got = Sys().read(fd, bytes->data() + used, bytes->size() - used);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) break;
+      if (got == 0) {
+        bytes->resize(used);
+        outcome = used <= kMaxProfileBytes ? ReadOutcome::kRead : ReadOutcome::kFailed;
+        break;
+      }
+      used += static_cast<size_t>(got);
+    }
+  }
+  Sys().close(fd);
+  return outcome;
+}
+
+std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path) {
+  Cache& cache = TheCache();
+  struct stat now;
+  if (Sys().fstatat(AT_FDCWD, path.full.c_str(), &now, 0) != 0) return nullptr;
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (CacheEntry* entry = cache.Find(path.full); entry != nullptr && entry->parsed && SameFile(*entry, now)) {
+      entry->lastUse = ++cache.clock;
+      return entry->parsed;
+    }
+  }
+  struct timespec readStart;
+  clock_gettime(CLOCK_REALTIME, &readStart);
+  std::string bytes;
+  struct stat status;
+  if (ReadWholeFile(AT_FDCWD, path.full.c_str(), &bytes, &status) != ReadOutcome::kRead) return nullptr;
+  auto parsed = std::make_shared<const ParsedProfile>(ParseProfile(std::move(bytes)));
+
+  const int64_t newest = std::max(Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim));
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  CacheEntry& entry = cache.Slot(path.full);
+  entry.full = path.full;
+  entry.lastUse = ++cache.clock;
+  if (newest + kTimestampMarginNs > Nanoseconds(readStart)) {
+    entry.parsed.reset();  // too young to vouch for: read again next time
+    return parsed;
+  }
+  entry.device = status.st_dev;
+  entry.inode = status.st_ino;
+  entry.size = status.st_size;
+  entry.mtime = Nanoseconds(status.st_mtim);
+  entry.ctime = Nanoseconds(status.st_ctim);
+  entry.parsed = parsed;
+  return parsed;
+}
+
+void ForgetProfile(const std::string& full) {
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (CacheEntry* entry = cache.Find(full)) entry->parsed.reset();
+}
+
+}  // namespace platform::provider

@@ -1,0 +1,38 @@
+// Where a profile file is and what it holds now: path resolution, whole-file reads, and the parse
+// cache that spares the resolution (some ten reads per call) from re-parsing an unchanged file.
+#pragma once
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/posix/profile/profile_lines.h"
+
+namespace platform::provider {
+
+struct ProfilePath {
+  std::string full;    // the path as opened
+  std::string folder;  // the folder the file lies in ("." for a relative name without a folder)
+  std::string name;    // the file's own name, without any folder
+};
+
+// A name without '/' lies in the Windows directory, as on Windows; null, "" and names ending in '/'
+// name no file.
+bool ResolveProfilePath(const char* file, ProfilePath* out);
+
+enum class ReadOutcome { kRead, kMissing, kFailed };
+
+// Reads the whole file name (relative to the folder descriptor dir) into bytes and its status.
+// Files over kMaxProfileBytes fail.
+ReadOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status);
+
+// The parsed profile as the file is now, or null when it is missing or unreadable. The cached parse is
+// used only while the file's identity (device, inode), size, mtime and ctime (ns) are unchanged, and
+// only once the file is older than the file system's timestamp granularity, so that two changes in one
+// clock tick cannot hide each other.
+std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path);
+
+// Drops the cached parse of a path, after the provider has replaced the file.
+void ForgetProfile(const std::string& full);
+
+}  // namespace platform::provider

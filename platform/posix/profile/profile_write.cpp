@@ -1,0 +1,74 @@
+// WritePrivateProfileStringA on Linux: read, edit in place and replace the file atomically, all under
+// the folder lock so that concurrent writers (threads or processes) never lose each other's updates.
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/posix/profile/file_replace.h"
+#include "platform/posix/profile/profile_edit.h"
+#include "platform/posix/profile/profile_source.h"
+#include "platform/posix/profile/system_calls.h"
+
+namespace platform {
+namespace {
+
+// A line break inside a name or value would write lines of its own (another key, another section
+// header), so such writes are refused instead of injected into the file.
+bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
+
+// Writes go to the file a symbolic link names, so that the rename replaces the file, not the link.
+bool FollowLink(provider::ProfilePath* path) {
+  struct stat status;
+  if (::lstat(path->full.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+  std::unique_ptr<char, decltype(&::free)> target(::realpath(path->full.c_str(), nullptr), ::free);
+  if (target == nullptr) return false;  // a dangling or looping link: nothing sound to replace
+  return provider::ResolveProfilePath(target.get(), path);
+}
+
+}  // namespace
+
+bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
+  // No section: with no key either it is the "flush" call, which succeeds on Windows; otherwise false.
+  if (section == nullptr) return key == nullptr;
+  if (HasLineBreak(section) || HasLineBreak(key) || (key != nullptr && HasLineBreak(value))) return false;
+
+  provider::ProfilePath named;
+  if (!provider::ResolveProfilePath(file, &named)) return false;
+  provider::ProfilePath path = named;
+  if (!FollowLink(&path)) return false;
+
+  provider::FolderLock lock(path.folder);
+  if (!lock.Held()) return false;
+  provider::RemoveStaleTemps(lock.Folder(), path.name);
+
+  std::string bytes;
+  struct stat status;
+  provider::ReadOutcome read = provider::ReadWholeFile(lock.Folder(), path.name.c_str(), &bytes, &status);
+  if (read == provider::ReadOutcome::kFailed) return false;
+  const bool missing = read == provider::ReadOutcome::kMissing;
+  if (provider::StartsWithUtf16Mark(bytes)) return false;  // never rewritten: we do not write UTF-16
+
+  provider::ProfileEdit edit{provider::EditKind::kSet, section, key != nullptr ? key : "",
+                             value != nullptr ? value : ""};
+  if (key == nullptr) {
+    edit.kind = provider::EditKind::kDeleteSection;
+  } else if (value == nullptr) {
+    edit.kind = provider::EditKind::kDeleteKey;
+  }
+  const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
+  std::string changed;
+  if (!provider::EditProfile(parsed, edit, &changed)) {
+    if (!missing) return true;  // nothing to change: the file is not touched
+    // A deletion in a missing file leaves an empty file behind, as on Windows.
+  }
+  bool ok = provider::ReplaceFile(lock.Folder(), path.name, changed, missing ? nullptr : &status);
+  provider::ForgetProfile(named.full);
+  provider::ForgetProfile(path.full);
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// The system calls through which the provider touches files, gathered in one table so that tests can
+// make any of them fail (open, write, fsync, rename, lock ...) and check that no file is left broken.
+#pragma once
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace platform::provider {
+
+struct SystemCalls {
+  int (*openat)(int dir, const char* path, int flags, mode_t mode);
+  ssize_t (*read)(int fd, void* buffer, size_t bytes);
+  ssize_t (*write)(int fd, const void* buffer, size_t bytes);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*fstat)(int fd, struct stat* status);
+  int (*fstatat)(int dir, const char* path, struct stat* status, int flags);
+  int (*renameat)(int fromDir, const char* from, int toDir, const char* to);
+  int (*unlinkat)(int dir, const char* path, int flags);
+  int (*flock)(int fd, int operation);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*fchown)(int fd, uid_t owner, gid_t group);
+};
+
+// The table in use. Production code calls only through it; a test swaps entries and puts the table
+// back (see ScopedSystemCalls in the provider tests).
+SystemCalls& Sys();
+
+// The table of the real system calls.
+const SystemCalls& RealSystemCalls();
+
+}  // namespace platform::provider
