@@ -73,7 +73,7 @@ int BuildNamespaceMap(char* out, int len) {
     char value[kValueSize];
     // The value is read under the whole name; only the name written into the map is cut.
     ReadProfileValue("Namespace", StringListItemText(keys, i).text(), 0, value, kValueSize);
-    GetStringListTextBounded(key, sizeof key, keys, i);
+    GetStringListTextBounded(key, static_cast<int>(sizeof key), keys, i);
     if (i > 0) used = AppendAt(work, used, ";");
     used = AppendAt(work, used, key);
     used = AppendAt(work, used, "=");

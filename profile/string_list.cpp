@@ -123,15 +123,16 @@ StringListItemText::~StringListItemText() {
   if (text_ != nullptr) platform::GlobalUnlock(item_);
 }
 
-char* GetStringListTextBounded(char* buffer, size_t size, StringList list, int32_t index) {
-  if (buffer == nullptr || size == 0) return buffer;
-  CopyText(buffer, size, StringListItemText(list, index).text());
+char* GetStringListTextBounded(char* buffer, int size, StringList list, int32_t index) {
+  if (buffer == nullptr || size < 1) return buffer;
+  CopyText(buffer, static_cast<size_t>(size), StringListItemText(list, index).text());
   return buffer;
 }
 
 char* GetStringListText(char* buffer, StringList list, int32_t index) {
   // Unbounded by contract: the caller has sized buffer for the item.
-  return GetStringListTextBounded(buffer, SIZE_MAX, list, index);
+  if (buffer != nullptr) CopyText(buffer, SIZE_MAX, StringListItemText(list, index).text());
+  return buffer;
 }
 
 StringList SetStringListItem(StringList list, int32_t index, const char* text) {

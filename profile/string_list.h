@@ -30,9 +30,9 @@ platform::MemHandle GetStringListItem(StringList list, int32_t index);
 // Names listed from the profile file can be as long as the key listing (kKeyListSize), so a caller
 // whose buffer is smaller than that uses GetStringListTextBounded.
 char* GetStringListText(char* buffer, StringList list, int32_t index);
-// As GetStringListText, but never writes more than size bytes (the text is cut to fit; size 0 or a null
-// buffer writes nothing).
-char* GetStringListTextBounded(char* buffer, size_t size, StringList list, int32_t index);
+// As GetStringListText, but never writes more than size bytes (the text is cut to fit; a size below 1
+// or a null buffer writes nothing).
+char* GetStringListTextBounded(char* buffer, int size, StringList list, int32_t index);
 // Sets slot index to a copy of text (null reads as the empty text); index == count appends. Any other
 // index changes nothing. Returns the list, null for the null list.
 StringList SetStringListItem(StringList list, int32_t index, const char* text);
