@@ -7,13 +7,13 @@
 
 #include "base/text_copy.h"
 #include "codec/file_signature.h"
-#include "entry/ascii_case.h"
 #include "entry/server_keys.h"
 #include "platform/platform.h"
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/string_list.h"
+#include "profile/text_routines.h"
 
 namespace {
 
@@ -40,22 +40,21 @@ bool TakeOneShotKey(OneShotUse oneShot, LoginDecision* decision) {
 
 // Walks the listed "Brontel" keys: the application key decides as soon as it is met, even when
 // empty; a default key met before it is read but overruled. The walk goes on past a decision only to
-// note a default key's spelling, reading nothing more.
+// note a default key's spelling, reading nothing more. Names are compared where they lie, whole, so a
+// listed name of any length is handled and never cut into a false match.
 void WalkBrontelKeys(StringList keys, const char* application, LoginDecision* decision) {
   char applicationKey[kPathSize];
   const bool keyFits = BuildApplicationKey(application, applicationKey, sizeof(applicationKey));
   const int32_t count = GetStringListCount(keys);
   for (int32_t i = 0; i < count; ++i) {
-    char listed[kListedNameSize];
-    GetStringListTextBounded(listed, static_cast<int>(sizeof(listed)), keys, i);
-    if (std::strlen(listed) >= kPathSize) continue;  // longer than any key that can match
+    const StringListItemText listed(keys, i);
     const bool decided = decision->source == ServerKeySource::kApplication;
-    if (!decided && keyFits && EqualsIgnoringCase(listed, applicationKey)) {
+    if (!decided && keyFits && SameTextIgnoringCase(listed.text(), applicationKey)) {
       ReadBrontelValue(applicationKey, decision->serverName);
-      CopyText(decision->applicationKey, listed);
+      CopyText(decision->applicationKey, listed.text());
       decision->source = ServerKeySource::kApplication;
-    } else if (EqualsIgnoringCase(listed, kDefaultKey)) {
-      if (decision->defaultKey[0] == '\0') CopyText(decision->defaultKey, listed);
+    } else if (SameTextIgnoringCase(listed.text(), kDefaultKey)) {
+      if (decision->defaultKey[0] == '\0') CopyText(decision->defaultKey, listed.text());
       if (decided) continue;
       ReadBrontelValue(kDefaultKey, decision->serverName);
       decision->source = ServerKeySource::kDefault;

@@ -9,9 +9,6 @@
 #include "profile/profile_limits.h"
 
 inline constexpr size_t kConnectSize = 52;  // GetLoginInfo's connect string: 51 characters and a NUL
-// A listed key name: one byte more than the longest key that can match (259 characters), so a longer
-// name shows as longer instead of being cut into a false match.
-inline constexpr size_t kListedNameSize = kPathSize + 1;
 
 // Which "Brontel" key gave the server name.
 enum class ServerKeySource { kNone, kOneShot, kApplication, kDefault };
@@ -36,8 +33,8 @@ struct LoginDecision {
   uint32_t signature;
   char oneShotValue[kValueSize];               // the one-shot key's value, empty when it had none
   bool oneShotDeleted;                         // the key was deleted by this decision
-  char applicationKey[kListedNameSize];        // the application key as listed in the file, or empty
-  char defaultKey[kListedNameSize];            // the default key as listed in the file, or empty
+  char applicationKey[kPathSize];              // the application key as listed in the file, or empty
+  char defaultKey[kPathSize];                  // the default key as listed in the file, or empty
   char serverName[kValueSize];                 // the name the keys gave, cleaned
   char entryText[kValueSize];                  // the server's entry without its comment
   ConnectionEntry entry;                       // the entry parsed

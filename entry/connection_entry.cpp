@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/text_copy.h"
-#include "entry/ascii_case.h"
 #include "profile/text_routines.h"
 
 namespace {
@@ -30,7 +29,7 @@ void StoreField(char* dst, size_t size, char* field) {
 }  // namespace
 
 bool IsTcpOrPipe(const char* protocol) {
-  return EqualsIgnoringCase(protocol, "TCP") || EqualsIgnoringCase(protocol, "PIPE");
+  return SameTextIgnoringCase(protocol, "TCP") || SameTextIgnoringCase(protocol, "PIPE");
 }
 
 void ParseConnectionEntry(const char* text, ConnectionEntry* entry) {
