@@ -22,3 +22,17 @@ function(ql_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ql_options ${ARG_DEPS})
 endfunction()
+
+# ql_copy_dll_beside(TARGET): a copy of qlogin32.dll in the folder of a win32 program that loads it by
+# name, as a client installs it; refreshed whenever the DLL is rebuilt.
+function(ql_copy_dll_beside target)
+  get_target_property(dir ${target} BINARY_DIR)
+  string(MAKE_C_IDENTIFIER "ql_dll_copy_${dir}" copy_target)
+  if(NOT TARGET ${copy_target})
+    add_custom_command(OUTPUT ${dir}/qlogin32.dll
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:qlogin32> ${dir}/qlogin32.dll
+      DEPENDS qlogin32 VERBATIM)
+    add_custom_target(${copy_target} DEPENDS ${dir}/qlogin32.dll)
+  endif()
+  add_dependencies(${target} ${copy_target})
+endfunction()

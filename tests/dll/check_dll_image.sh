@@ -1,0 +1,49 @@
+#!/bin/bash
+# Checks the built QLOGIN32.dll against the reviewed export list: PE32 for i386, module name
+# "QLOGIN32.dll" in the export directory, exactly the names and ordinals of the .def, relocatable, and
+# imports from system DLLs only (the C++ runtime is linked in, never imported).
+# Usage: check_dll_image.sh OBJDUMP DLL DEF
+set -u
+objdump=$1 dll=$2 def=$3
+fail=0
+problem() { echo "FAIL: $*"; fail=1; }
+
+headers=$("$objdump" -p "$dll") || { echo "FAIL: $objdump cannot read $dll"; exit 1; }
+sections=$("$objdump" -h "$dll")
+
+grep -q 'file format pei-i386' <<<"$headers" || problem "not a pei-i386 image"
+grep -Eq '^Magic[[:space:]]+010b[[:space:]]+\(PE32\)' <<<"$headers" || problem "optional header is not PE32"
+grep -Eq '^[[:space:]]+DLL$' <<<"$headers" || problem "image is not marked as a DLL"
+# Without relocations the DLL could not load where a client already uses its preferred base.
+grep -Eq '[[:space:]]\.reloc[[:space:]]' <<<"$sections" || problem "no .reloc section"
+
+name=$(awk '/^Name[[:space:]]/ { print $NF; exit }' <<<"$headers")
+[ "$name" = "QLOGIN32.dll" ] || problem "export directory names the module '$name', not 'QLOGIN32.dll'"
+
+# The reviewed list: "name @ordinal" lines of the .def's EXPORTS.
+want=$(awk '/^EXPORTS/ { on = 1; next } on && /@[0-9]+/ { sub(/@/, "", $2); print $2, $1 }' "$def" | sort -n)
+[ "$(wc -l <<<"$want")" = 12 ] || problem "the .def lists $(wc -l <<<"$want") exports, not 12"
+
+# objdump lists each name with its index in the address table; the ordinal is index + base.
+base=$(awk '/^Ordinal Base/ { print $NF; exit }' <<<"$headers")
+have=$(awk -v base="${base:-1}" '
+  /^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
+  on && /^[[:space:]]*$/ { on = 0 }
+  on { gsub(/[][]/, " "); print $1 + base, $2 }' <<<"$headers" | sort -n)
+if [ "$have" != "$want" ]; then
+  problem "exported names and ordinals differ from the .def"
+  diff <(echo "$want") <(echo "$have") | sed 's/^/  /'
+fi
+# Every ordinal has a name: an unnamed slot would be a function callable only by a number nobody reviewed.
+slots=$(awk '/Export Address Table[[:space:]]+[0-9a-fA-F]+$/ { print $NF; exit }' <<<"$headers")
+[ "$((16#${slots:-0}))" = 12 ] || problem "export address table has $((16#${slots:-0})) slots, not 12"
+
+allowed='^(kernel32|user32|gdi32|msvcrt|advapi32|comctl32|comdlg32|shell32|shlwapi|ole32|oleaut32|version|ntdll)\.dll$'
+while read -r dll_name; do
+  lower=$(tr '[:upper:]' '[:lower:]' <<<"$dll_name")
+  [[ $lower =~ $allowed ]] || problem "imports $dll_name, which is not a system DLL"
+done < <(awk '/DLL Name:/ { print $NF }' <<<"$headers")
+
+[ $fail = 0 ] && echo "QLOGIN32.dll: PE32 i386, 12 exports at their ordinals, system imports only:" \
+  $(awk '/DLL Name:/ { print $NF }' <<<"$headers")
+exit $fail

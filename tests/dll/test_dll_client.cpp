@@ -1,0 +1,294 @@
+// QLOGIN32.dll as a legacy client uses it: loaded by name, functions taken by ordinal (and by name),
+// called through __stdcall pointers. Uses only the public header and system headers.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "checked_call.h"
+#include "qlogin32.h"
+
+namespace {
+
+// The export table as clients know it: name, frozen ordinal, and the number of 32-bit arguments that
+// the function removes from the stack.
+struct ExportRow {
+  const char* name;
+  WORD ordinal;
+  int argCount;
+};
+constexpr ExportRow kExports[] = {
+    {"encrypt", 1, 2},
+    {"EncryptPswd", 2, 2},
+    {"GetLoginInfo", 3, 7},
+    {"GetNamespaceMap", 4, 2},
+    {"GetTarvoProfileInt", 5, 3},
+    {"GetSignature", 6, 1},
+    {"InputUsernamePassword", 7, 4},
+    {"GetTarvoProfileString", 8, 5},
+    {"GetBrontelTimeouts", 9, 0},
+    {"EncryptNovell", 10, 2},
+    {"DecryptNovell", 11, 2},
+    {"WEP", 12, 0},
+};
+constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
+
+// The header must declare each export as the __stdcall function the table above describes: a client
+// that calls through these pointer types pops exactly what the DLL expects.
+using EncryptFn = int(__stdcall*)(const char*, char*);
+using GetLoginInfoFn = int(__stdcall*)(void*, const char*, const char*, uint32_t*, char*, char*, char*);
+using GetNamespaceMapFn = int(__stdcall*)(char*, int);
+using GetTarvoProfileIntFn = int(__stdcall*)(const char*, const char*, int);
+using GetSignatureFn = uint32_t(__stdcall*)(const char*);
+using InputUsernamePasswordFn = int(__stdcall*)(void*, const char*, char*, char*);
+using GetTarvoProfileStringFn = int(__stdcall*)(const char*, const char*, const char*, char*, int);
+using NoArgumentFn = int(__stdcall*)();
+static_assert(std::is_same_v<decltype(&encrypt), EncryptFn>);
+static_assert(std::is_same_v<decltype(&EncryptPswd), EncryptFn>);
+static_assert(std::is_same_v<decltype(&GetLoginInfo), GetLoginInfoFn>);
+static_assert(std::is_same_v<decltype(&GetNamespaceMap), GetNamespaceMapFn>);
+static_assert(std::is_same_v<decltype(&GetTarvoProfileInt), GetTarvoProfileIntFn>);
+static_assert(std::is_same_v<decltype(&GetSignature), GetSignatureFn>);
+static_assert(std::is_same_v<decltype(&InputUsernamePassword), InputUsernamePasswordFn>);
+static_assert(std::is_same_v<decltype(&GetTarvoProfileString), GetTarvoProfileStringFn>);
+static_assert(std::is_same_v<decltype(&GetBrontelTimeouts), NoArgumentFn>);
+static_assert(std::is_same_v<decltype(&EncryptNovell), EncryptFn>);
+static_assert(std::is_same_v<decltype(&DecryptNovell), EncryptFn>);
+static_assert(std::is_same_v<decltype(&WEP), NoArgumentFn>);
+
+constexpr char kDllName[] = "qlogin32.dll";
+constexpr char kApplication[] = "DllClient";  // settled by the test profile: no dialog ever shows
+constexpr char kServerEntry[] = "TCP:db1,1972:dbuser:secret ; test server";
+constexpr size_t kSignedFileSize = 1000;  // large enough that the signature samples it (311 bytes and up)
+
+// Output buffers of the sizes the header promises, with room for a sentinel tail.
+constexpr size_t kConnectSize = 52;    // GetLoginInfo's connect string
+constexpr size_t kUsernameSize = 64;   // GetLoginInfo's username
+constexpr size_t kPasswordSize = 16;   // GetLoginInfo's password
+constexpr size_t kTextSize = 256;      // profile texts: 255 characters and the NUL
+constexpr size_t kCodeSize = 7;        // six code characters and the NUL
+constexpr size_t kSentinelTail = 16;   // bytes past a buffer that must stay untouched
+constexpr char kSentinel = '\x5A';
+
+// LoadLibraryA / FreeLibrary as a client does it.
+class Library {
+ public:
+  Library() : module_(LoadLibraryA(kDllName)) {}
+  ~Library() {
+    if (module_ != nullptr) FreeLibrary(module_);
+  }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  HMODULE module() const { return module_; }
+  template <typename Fn>
+  Fn ByOrdinal(WORD ordinal) const {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, MAKEINTRESOURCEA(ordinal))));
+  }
+
+ private:
+  HMODULE module_;
+};
+
+std::string JoinPath(const std::string& dir, const char* name) { return dir + "\\" + name; }
+
+class DllClient : public ::testing::Test {
+ protected:
+  // One folder per run for the profile file and the signed file; KORVAINI names it before the library
+  // first looks for its profile.
+  static void SetUpTestSuite() {
+    char temp[MAX_PATH];
+    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
+    dir_ = std::string(temp) + "qlogin32-dll-client-" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_EQ(_putenv(("KORVAINI=" + dir_).c_str()), 0);
+    profile_ = JoinPath(dir_, "KORVA.INI");
+    const std::string app_key = std::string("MServer.") + kApplication;
+    ASSERT_TRUE(WritePrivateProfileStringA("Brontel", app_key.c_str(), "ONE", profile_.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Brontel", "Timeout", "30,90", profile_.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Servers", "ONE", kServerEntry, profile_.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Namespace", "alpha", "1", profile_.c_str()));
+    signed_ = JoinPath(dir_, "signed.bin");
+    FILE* file = std::fopen(signed_.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    for (size_t i = 0; i < kSignedFileSize; ++i) std::fputc(static_cast<int>(i * 7 % 251 + 1), file);
+    std::fclose(file);
+  }
+  static void TearDownTestSuite() {
+    DeleteFileA(profile_.c_str());
+    DeleteFileA(signed_.c_str());
+    RemoveDirectoryA(dir_.c_str());
+  }
+
+  static std::string dir_;
+  static std::string profile_;
+  static std::string signed_;
+};
+std::string DllClient::dir_;
+std::string DllClient::profile_;
+std::string DllClient::signed_;
+
+// A buffer of one output's size followed by a sentinel tail that no call may reach.
+template <size_t N>
+struct Guarded {
+  char bytes[N + kSentinelTail];
+  Guarded() { std::memset(bytes, kSentinel, sizeof bytes); }
+  bool TailIntact() const {
+    for (size_t i = N; i < sizeof bytes; ++i)
+      if (bytes[i] != kSentinel) return false;
+    return true;
+  }
+  uint32_t arg() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes)); }
+};
+
+uint32_t Arg(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
+
+TEST_F(DllClient, FindsEveryExportByOrdinalAndByName) {
+  Library library;
+  ASSERT_NE(library.module(), nullptr) << "LoadLibraryA(\"qlogin32.dll\") failed: " << GetLastError();
+  for (const ExportRow& row : kExports) {
+    SCOPED_TRACE(row.name);
+    FARPROC by_ordinal = GetProcAddress(library.module(), MAKEINTRESOURCEA(row.ordinal));
+    FARPROC by_name = GetProcAddress(library.module(), row.name);
+    ASSERT_NE(by_ordinal, nullptr);
+    EXPECT_EQ(by_ordinal, by_name);
+  }
+}
+
+TEST_F(DllClient, ExportsNothingBeyondTheTable) {
+  Library library;
+  ASSERT_NE(library.module(), nullptr);
+  // Decorated or re-cased names would mean the table was built from the wrong spellings; ordinal 13 and
+  // the entry point must not be reachable at all.
+  const char* absent[] = {"_encrypt@8", "encrypt@8", "Encrypt", "GETLOGININFO", "_WEP@0", "DllMain", "DllMain@12"};
+  for (const char* name : absent) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(GetProcAddress(library.module(), name), nullptr);
+  }
+  EXPECT_EQ(GetProcAddress(library.module(), MAKEINTRESOURCEA(kExportCount + 1)), nullptr);
+}
+
+TEST_F(DllClient, EveryExportPopsItsArgumentsAtAnyStackAlignment) {
+  Library library;
+  ASSERT_NE(library.module(), nullptr);
+  Guarded<kCodeSize> code;
+  Guarded<kTextSize> text;
+  Guarded<kConnectSize> connect;
+  Guarded<kUsernameSize> username;
+  Guarded<kPasswordSize> password;
+  Guarded<kTextSize> dialog_username;
+  Guarded<kCodeSize> dialog_code;
+  uint32_t signature = 0;
+  // Every argument list below returns at once: the application is settled by the profile, and the
+  // credentials dialog is given an owner window that does not exist, which the dialog service refuses.
+  const uint32_t no_such_window = 0x0BAD0BAD;
+  struct CallRow {
+    WORD ordinal;
+    uint32_t args[7];
+    int repeats;  // per alignment; the calls that read files take fewer
+  } rows[] = {
+      {1, {Arg("abc"), code.arg()}, 2500},
+      {2, {Arg("abc"), code.arg()}, 2500},
+      {3, {0, Arg(kApplication), Arg(signed_.c_str()), Arg(&signature), connect.arg(), username.arg(), password.arg()}, 10},
+      {4, {text.arg(), kTextSize}, 25},
+      {5, {Arg("Brontel"), Arg("Timeout"), 7}, 25},
+      {6, {Arg(signed_.c_str())}, 25},
+      {7, {no_such_window, Arg("prompt"), dialog_username.arg(), dialog_code.arg()}, 25},
+      {8, {Arg("Servers"), Arg("ONE"), Arg(""), text.arg(), kTextSize}, 25},
+      {9, {}, 25},
+      {10, {Arg("Az"), text.arg()}, 2500},
+      {11, {Arg("417:"), text.arg()}, 2500},
+      {12, {}, 2500},
+  };
+  for (const CallRow& row : rows) {
+    const ExportRow& entry = kExports[row.ordinal - 1];
+    SCOPED_TRACE(entry.name);
+    const void* function = reinterpret_cast<const void*>(GetProcAddress(library.module(), MAKEINTRESOURCEA(row.ordinal)));
+    ASSERT_NE(function, nullptr);
+    const uint32_t first_result = CallStdcall(function, row.args, entry.argCount, 0).result;
+    for (int misalign = 0; misalign < 16; misalign += 4) {
+      SCOPED_TRACE("ESP at the call = " + std::to_string(misalign) + " mod 16");
+      for (int i = 0; i < row.repeats; ++i) {
+        const CheckedCall call = CallStdcall(function, row.args, entry.argCount, misalign);
+        // A caller-pops function leaves ESP 4 bytes low per argument: the table's argument count and
+        // the DLL's must agree exactly.
+        ASSERT_EQ(call.stackDelta, 0) << "call " << i;
+        ASSERT_TRUE(call.registersKept) << "call " << i;
+        ASSERT_TRUE(call.floatStateKept) << "call " << i;
+        ASSERT_EQ(call.result, first_result) << "call " << i;
+      }
+    }
+  }
+  for (bool intact : {code.TailIntact(), text.TailIntact(), connect.TailIntact(), username.TailIntact(),
+                      password.TailIntact(), dialog_username.TailIntact(), dialog_code.TailIntact()})
+    EXPECT_TRUE(intact);
+}
+
+TEST_F(DllClient, WepReturnsOneEveryTime) {
+  {
+    Library library;
+    ASSERT_NE(library.module(), nullptr);
+    auto wep = library.ByOrdinal<NoArgumentFn>(12);
+    ASSERT_NE(wep, nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(wep(), 1) << "before any other call, call " << i;
+    auto profile_int = library.ByOrdinal<GetTarvoProfileIntFn>(5);
+    auto encrypt_fn = library.ByOrdinal<EncryptFn>(1);
+    char code[kCodeSize];
+    profile_int("Brontel", "Timeout", 0);
+    encrypt_fn("abc", code);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(wep(), 1) << "after other calls, call " << i;
+  }
+  // WEP releases nothing: the library still works after it, and a fresh load answers 1 again.
+  Library library;
+  ASSERT_NE(library.module(), nullptr);
+  EXPECT_EQ(library.ByOrdinal<NoArgumentFn>(12)(), 1);
+}
+
+// The x87 control word of a Borland-built client: all exceptions masked, 53-bit precision. Loading and
+// unloading the library must leave the caller's floating-point set-up alone.
+constexpr uint16_t kClientControlWord = 0x1272;
+
+uint16_t X87ControlWord() {
+  uint16_t word = 0;
+  asm volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+
+void SetX87ControlWord(uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
+
+TEST_F(DllClient, LoadAndUnloadWithoutCallsLeavesNoTrace) {
+  const uint16_t saved = X87ControlWord();
+  SetX87ControlWord(kClientControlWord);
+  WIN32_FILE_ATTRIBUTE_DATA before{};
+  ASSERT_TRUE(GetFileAttributesExA(profile_.c_str(), GetFileExInfoStandard, &before));
+  for (int i = 0; i < 200; ++i) {
+    HMODULE module = LoadLibraryA(kDllName);
+    ASSERT_NE(module, nullptr) << "load " << i;
+    ASSERT_TRUE(FreeLibrary(module)) << "unload " << i;
+    ASSERT_EQ(GetModuleHandleA(kDllName), nullptr) << "still loaded after unload " << i;
+    ASSERT_EQ(X87ControlWord(), kClientControlWord) << "load " << i;
+  }
+  SetX87ControlWord(saved);
+  WIN32_FILE_ATTRIBUTE_DATA after{};
+  ASSERT_TRUE(GetFileAttributesExA(profile_.c_str(), GetFileExInfoStandard, &after));
+  EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0) << "the profile file was written";
+  EXPECT_EQ(before.nFileSizeLow, after.nFileSizeLow);
+}
+
+TEST_F(DllClient, NestedLoadsShareOneModule) {
+  HMODULE first = LoadLibraryA(kDllName);
+  HMODULE second = LoadLibraryA(kDllName);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  ASSERT_TRUE(FreeLibrary(second));
+  EXPECT_EQ(GetModuleHandleA(kDllName), first) << "unloaded while a load was still held";
+  ASSERT_TRUE(FreeLibrary(first));
+  EXPECT_EQ(GetModuleHandleA(kDllName), nullptr);
+}
+
+}  // namespace
