@@ -26,36 +26,36 @@ void ReadBrontelValue(const char* key, char* dest) {
 
 // The one-shot key wins when it holds a name; it is deleted before the name is looked at, so a name
 // that then turns out to be unusable is gone all the same.
-bool TakeOneShotKey(OneShotUse oneShot, LoginDecision* decision) {
+void TakeOneShotKey(OneShotUse oneShot, LoginDecision* decision) {
   ReadBrontelValue(kOneShotKey, decision->oneShotValue);
-  if (decision->oneShotValue[0] == '\0') return false;
+  if (decision->oneShotValue[0] == '\0') return;
   if (oneShot == OneShotUse::kConsume) {
     platform::WritePrivateProfileStringA(kBrontelSection, kOneShotKey, nullptr, GetProfilePath());
     decision->oneShotDeleted = true;
   }
   decision->source = ServerKeySource::kOneShot;
   CopyText(decision->serverName, decision->oneShotValue);
-  return true;
 }
 
 // Walks the listed "Brontel" keys: the application key decides as soon as it is met, even when
-// empty; a default key met before it is read but overruled. The walk goes on past a decision only to
-// note a default key's spelling, reading nothing more. Names are compared where they lie, whole, so a
-// listed name of any length is handled and never cut into a false match.
+// empty; a default key met before it is read but overruled; after a one-shot key nothing is read.
+// The walk notes how the application and default keys are spelled wherever they stand, for whoever
+// shows the decision. Names are compared where they lie, whole, so a listed name of any length is
+// handled and never cut into a false match.
 void WalkBrontelKeys(StringList keys, const char* application, LoginDecision* decision) {
   char applicationKey[kPathSize];
   const bool keyFits = BuildApplicationKey(application, applicationKey, sizeof(applicationKey));
   const int32_t count = GetStringListCount(keys);
   for (int32_t i = 0; i < count; ++i) {
     const StringListItemText listed(keys, i);
-    const bool decided = decision->source == ServerKeySource::kApplication;
-    if (!decided && keyFits && SameTextIgnoringCase(listed.text(), applicationKey)) {
-      ReadBrontelValue(applicationKey, decision->serverName);
+    if (keyFits && decision->applicationKey[0] == '\0' && SameTextIgnoringCase(listed.text(), applicationKey)) {
       CopyText(decision->applicationKey, listed.text());
+      if (decision->source == ServerKeySource::kOneShot) continue;
+      ReadBrontelValue(applicationKey, decision->serverName);
       decision->source = ServerKeySource::kApplication;
     } else if (SameTextIgnoringCase(listed.text(), kDefaultKey)) {
       if (decision->defaultKey[0] == '\0') CopyText(decision->defaultKey, listed.text());
-      if (decided) continue;
+      if (decision->source != ServerKeySource::kNone && decision->source != ServerKeySource::kDefault) continue;
       ReadBrontelValue(kDefaultKey, decision->serverName);
       decision->source = ServerKeySource::kDefault;
     }
@@ -113,7 +113,8 @@ void DecideLogin(const char* application, const char* file, OneShotUse oneShot, 
     decision->signature = ComputeFileSignature(file);
     decision->signatureTaken = true;
   }
-  if (!TakeOneShotKey(oneShot, decision)) WalkBrontelKeys(keys, application, decision);
+  TakeOneShotKey(oneShot, decision);
+  WalkBrontelKeys(keys, application, decision);
   FreeStringList(keys);
 
   if (decision->serverName[0] == '\0') {

@@ -33,8 +33,8 @@ struct LoginDecision {
   uint32_t signature;
   char oneShotValue[kValueSize];               // the one-shot key's value, empty when it had none
   bool oneShotDeleted;                         // the key was deleted by this decision
-  char applicationKey[kPathSize];              // the application key as listed in the file, or empty
-  char defaultKey[kPathSize];                  // the default key as listed in the file, or empty
+  char applicationKey[kPathSize];              // the application key as listed (first), or empty
+  char defaultKey[kPathSize];                  // the default key as listed (first), or empty
   char serverName[kValueSize];                 // the name the keys gave, cleaned
   char entryText[kValueSize];                  // the server's entry without its comment
   ConnectionEntry entry;                       // the entry parsed

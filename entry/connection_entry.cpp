@@ -20,11 +20,7 @@ char* CutAt(char* text, char sep) {
   return rest;
 }
 
-// Trims field in place and copies it into the record's field of size bytes (cut to size - 1).
-void StoreField(char* dst, size_t size, char* field) {
-  TrimText(field);
-  CopyText(dst, size, field);
-}
+const char kNoField[] = "";
 
 }  // namespace
 
@@ -32,36 +28,52 @@ bool IsTcpOrPipe(const char* protocol) {
   return SameTextIgnoringCase(protocol, "TCP") || SameTextIgnoringCase(protocol, "PIPE");
 }
 
-void ParseConnectionEntry(const char* text, ConnectionEntry* entry) {
-  std::memset(entry, 0, sizeof(*entry));
-  char work[kEntryTextSize];
-  CopyText(work, text);
+void SplitConnectionEntry(const char* text, char* work, EntryFields* fields) {
+  *fields = EntryFields{kNoField, kNoField, nullptr, kNoField, kNoField, kNoField, false};
+  CopyText(work, kEntryTextSize, text);
   if (work[0] == '\0') return;
 
-  CopyText(entry->description, SplitComment(work));
+  fields->description = SplitComment(work);
   if (work[0] == '\0') return;
 
   char* rest = CutAt(work, ':');
-  StoreField(entry->protocol, kProtocolSize, work);
-  UpperCaseText(entry->protocol);
+  TrimText(work);
+  fields->protocol = work;
   if (rest[0] == '\0') return;
 
   char* server = rest;
   rest = CutAt(server, ':');
-  TrimText(server);
-  char* port = std::strchr(server, ',');
-  if (port != nullptr) {
-    *port++ = '\0';
-    StoreField(entry->port, kPortSize, port);
-  } else if (IsTcpOrPipe(entry->protocol)) {
-    CopyText(entry->port, kDefaultPort);
+  fields->serverReached = true;
+  if (char* comma = std::strchr(server, ',')) {
+    *comma = '\0';
+    TrimText(comma + 1);
+    fields->port = comma + 1;
   }
-  StoreField(entry->host, kHostSize, server);
+  TrimText(server);
+  fields->host = server;
   if (rest[0] == '\0') return;
 
   char* username = rest;
   rest = CutAt(username, ':');
-  StoreField(entry->username, kUsernameSize, username);
-  if (rest[0] == '\0') return;
-  CopyText(entry->password, rest);
+  TrimText(username);
+  fields->username = username;
+  fields->password = rest;
+}
+
+void ParseConnectionEntry(const char* text, ConnectionEntry* entry) {
+  char work[kEntryTextSize];
+  EntryFields fields;
+  SplitConnectionEntry(text, work, &fields);
+  std::memset(entry, 0, sizeof(*entry));  // every byte of the record defined, not only the texts
+  CopyText(entry->protocol, fields.protocol);
+  UpperCaseText(entry->protocol);
+  CopyText(entry->host, fields.host);
+  if (fields.port != nullptr) {
+    CopyText(entry->port, fields.port);
+  } else {
+    CopyText(entry->port, fields.serverReached && IsTcpOrPipe(entry->protocol) ? kDefaultPort : "");
+  }
+  CopyText(entry->username, fields.username);
+  CopyText(entry->password, fields.password);
+  CopyText(entry->description, fields.description);
 }

@@ -26,6 +26,22 @@ struct ConnectionEntry {
 // True for the protocols that carry a host and port: "TCP" and "PIPE", letter case ignored.
 bool IsTcpOrPipe(const char* protocol);
 
+// The fields of an entry text, whole and trimmed, before they are fitted into a ConnectionEntry.
+struct EntryFields {
+  const char* protocol;     // as written, not yet upper case
+  const char* host;
+  const char* port;         // null when the server part holds no ','
+  const char* username;
+  const char* password;
+  const char* description;  // the module's comment buffer, or the empty text
+  bool serverReached;       // the text has a server part, so a TCP or PIPE entry gets the default port
+};
+
+// Splits text (at most 255 characters are taken) into fields that lie in work (kEntryTextSize bytes)
+// or the comment buffer; a field the text does not reach is the empty text. The one reading of the
+// grammar: ParseConnectionEntry fits these fields into the record, and the profile check measures them.
+void SplitConnectionEntry(const char* text, char* work, EntryFields* fields);
+
 // Fills every field of entry from text (at most 255 characters are taken); never fails. Parsing a
 // non-empty text leaves its description in the module's comment buffer, so it is not re-entrant.
 void ParseConnectionEntry(const char* text, ConnectionEntry* entry);

@@ -36,7 +36,7 @@ StringList ListOfferedServers(const char* application) {
   char key[kPathSize];
   char value[kValueSize];
   value[0] = '\0';
-  if (BuildApplicationKey(application, key, sizeof(key))) {
+  if (application != nullptr && BuildApplicationKey(application, key, sizeof(key))) {
     ReadProfileValue(kBrontelSection, key, 0, value, static_cast<int>(sizeof(value)));
   }
   StringList list = value[0] != '\0' ? SplitServerNames(value) : ListServerNames();

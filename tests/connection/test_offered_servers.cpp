@@ -46,6 +46,11 @@ TEST(ListOfferedServers, Order) {
   }
 }
 
+TEST(ListOfferedServers, WithoutApplicationEveryServerIsOffered) {
+  WriteProfile(std::string("[Brontel]\r\nMServer.=X\r\n") + kServers);
+  EXPECT_EQ(Offered(nullptr), (std::vector<std::string>{"C", "B", "A"}));
+}
+
 TEST(ListOfferedServers, ServersAreDistinctWithFirstSpellingKept) {
   WriteProfile("[Servers]\r\nA=1\r\nb=2\r\na=3\r\nB=4\r\nc=5\r\n");
   EXPECT_EQ(Offered("App"), (std::vector<std::string>{"c", "b", "A"}));

@@ -239,6 +239,8 @@ TEST_F(Resolve, DecisionWithoutConsumingTheOneShotKey) {
   EXPECT_FALSE(decision.oneShotDeleted);
   EXPECT_FALSE(decision.signatureTaken);
   EXPECT_STREQ(decision.serverName, "B");
+  EXPECT_STREQ(decision.applicationKey, "MSERVER.app") << "passed over, spelled as in the file";
+  EXPECT_STREQ(decision.defaultKey, "mserver");
   EXPECT_STREQ(decision.entryText, "TCP:b:u:p");
   EXPECT_STREQ(decision.connect, "CN_IPTCP:b[6001]");
 
@@ -246,8 +248,6 @@ TEST_F(Resolve, DecisionWithoutConsumingTheOneShotKey) {
   DecideLogin("App", nullptr, OneShotUse::kKeep, &decision);
   EXPECT_EQ(decision.outcome, Resolution::kNoEntry);
   EXPECT_EQ(decision.source, ServerKeySource::kApplication);
-  EXPECT_STREQ(decision.applicationKey, "MSERVER.app") << "spelled as in the file";
-  EXPECT_STREQ(decision.defaultKey, "mserver");
   EXPECT_STREQ(decision.serverName, "C");
 }
 
