@@ -17,6 +17,7 @@ struct Block {
 }  // namespace
 
 MemHandle GlobalAlloc(uint32_t flags, size_t bytes) {
+  if (bytes == SIZE_MAX) return nullptr;  // no room for the extra byte below
   auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
   if (block == nullptr) return nullptr;
   // One byte more than asked, so that a block of 0 bytes still has an address to lock.
@@ -46,7 +47,7 @@ bool GlobalUnlock(MemHandle handle) {
 }
 
 MemHandle GlobalReAlloc(MemHandle handle, size_t bytes, uint32_t flags) {
-  if (handle == nullptr) return nullptr;
+  if (handle == nullptr || bytes == SIZE_MAX) return nullptr;
   auto* block = static_cast<Block*>(handle);
   auto* moved = static_cast<unsigned char*>(std::realloc(block->bytes, bytes + 1));
   if (moved == nullptr) return nullptr;
