@@ -1,0 +1,251 @@
+// The provider's file handling: failures at any system call leave the old file whole, modes and owners
+// survive a rewrite, stale temporaries are cleaned up, links are written through, writers serialise.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <functional>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/posix/profile/file_replace.h"
+#include "tests/provider/provider_fixture.h"
+#include "tests/provider/scoped_system_calls.h"
+
+namespace {
+
+using platform::provider::RealSystemCalls;
+using platform::provider::SystemCalls;
+
+constexpr uid_t kNobody = 65534;
+constexpr const char* kBefore = "; keep\n[Brontel]\nMServer=a\n";
+
+// Failing stand-ins for the system calls; each fails the way a full disk or a broken mount would.
+int OpenTempFails(int dir, const char* path, int flags, mode_t mode) {
+  if (flags & O_CREAT) return errno = EACCES, -1;
+  return RealSystemCalls().openat(dir, path, flags, mode);
+}
+int OpenFolderFails(int dir, const char* path, int flags, mode_t mode) {
+  if (flags & O_DIRECTORY) return errno = EACCES, -1;
+  return RealSystemCalls().openat(dir, path, flags, mode);
+}
+ssize_t ReadFails(int, void*, size_t) { return errno = EIO, -1; }
+ssize_t WriteFails(int, const void*, size_t) { return errno = ENOSPC, -1; }
+// Writes a few bytes, then the disk is full: a partial temporary must not replace the file.
+ssize_t WriteRunsOut(int fd, const void* buffer, size_t bytes) {
+  static thread_local bool wrote = false;
+  if (!wrote) {
+    wrote = true;
+    return RealSystemCalls().write(fd, buffer, bytes < 4 ? bytes : 4);
+  }
+  wrote = false;
+  return errno = ENOSPC, -1;
+}
+int FsyncFails(int) { return errno = EIO, -1; }
+int CloseFails(int fd) {
+  RealSystemCalls().close(fd);
+  return errno = EIO, -1;
+}
+int RenameFails(int, const char*, int, const char*) { return errno = EXDEV, -1; }
+int FlockFails(int, int) { return errno = ENOLCK, -1; }
+int FchmodFails(int, mode_t) { return errno = EPERM, -1; }
+
+struct FaultCase {
+  const char* label;
+  std::function<void(SystemCalls&)> inject;
+};
+
+const FaultCase kFaults[] = {
+    {"folder cannot be opened", [](SystemCalls& s) { s.openat = OpenFolderFails; }},
+    {"lock refused", [](SystemCalls& s) { s.flock = FlockFails; }},
+    {"file cannot be read", [](SystemCalls& s) { s.read = ReadFails; }},
+    {"temporary cannot be created", [](SystemCalls& s) { s.openat = OpenTempFails; }},
+    {"mode cannot be set", [](SystemCalls& s) { s.fchmod = FchmodFails; }},
+    {"disk full at once", [](SystemCalls& s) { s.write = WriteFails; }},
+    {"disk full after a few bytes", [](SystemCalls& s) { s.write = WriteRunsOut; }},
+    {"flush fails", [](SystemCalls& s) { s.fsync = FsyncFails; }},
+    {"close reports a lost write", [](SystemCalls& s) { s.close = CloseFails; }},
+    {"rename fails", [](SystemCalls& s) { s.renameat = RenameFails; }},
+};
+
+using ProviderFiles = ProviderFolder;
+
+TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
+  for (const FaultCase& fault : kFaults) {
+    SCOPED_TRACE(fault.label);
+    Put(kBefore);
+    {
+      ScopedSystemCalls calls;
+      fault.inject(*calls);
+      EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
+      EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", nullptr, nullptr, path_.c_str()));
+    }
+    EXPECT_EQ(Take(), kBefore);
+    EXPECT_TRUE(Others().empty());
+    char value[8];
+    EXPECT_EQ(platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()), 1u);
+    // Nothing stays stuck: the next write goes through.
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "c", path_.c_str()));
+    EXPECT_EQ(Take(), "; keep\n[Brontel]\nMServer=c\n");
+  }
+}
+
+TEST_F(ProviderFiles, AFailedCreationLeavesNoFile) {
+  ScopedSystemCalls calls;
+  calls->fsync = FsyncFails;
+  EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  EXPECT_FALSE(Take().has_value());
+  EXPECT_TRUE(Others().empty());
+}
+
+TEST_F(ProviderFiles, ModeSurvivesARewrite) {
+  for (mode_t mode : {0600u, 0640u, 0664u, 0444u}) {
+    SCOPED_TRACE(mode);
+    Put(kBefore);
+    ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", std::to_string(mode).c_str(),
+                                                     path_.c_str()));
+    struct stat status;
+    ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+  }
+}
+
+TEST_F(ProviderFiles, NewFileTakesTheUsualMode) {
+  mode_t old = ::umask(022);
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  ::umask(old);
+  struct stat status;
+  ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+TEST_F(ProviderFiles, OwnerSurvivesARewriteByAPrivilegedWriter) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only a privileged writer can keep another user's ownership";
+  Put(kBefore);
+  ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+  struct stat status;
+  ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, kNobody);
+  EXPECT_EQ(status.st_gid, kNobody);
+}
+
+// The write runs in a child process without the right to change the folder (as nobody, when the
+// tests run as root, whom permissions do not stop).
+TEST_F(ProviderFiles, UnwritableFolderFailsAndKeepsTheFile) {
+  Put(kBefore);
+  ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+    bool wrote = platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str());
+    ::_exit(wrote ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Take(), kBefore);
+  EXPECT_TRUE(Others().empty());
+}
+
+TEST_F(ProviderFiles, StaleTemporariesOfDeadWritersAreRemoved) {
+  pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  using platform::provider::TempName;
+  const std::string deadTemp = TempName("KORVA.INI", dead, 7);
+  const std::string liveTemp = TempName("KORVA.INI", 1, 3);      // pid 1 is always alive
+  const std::string otherFile = TempName("OTHER.INI", dead, 1);  // another profile's
+  const std::string notOurs = ".KORVA.INI.tmp.x.1";
+  for (const std::string& name : {deadTemp, liveTemp, otherFile, notOurs}) Put(folder_ + "/" + name, "half a fi");
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  std::vector<std::string> left = Others();
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = {liveTemp, otherFile, notOurs};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+}
+
+TEST_F(ProviderFiles, WritesGoThroughALinkToItsFile) {
+  const std::string real = folder_ + "/real";
+  ASSERT_EQ(::mkdir(real.c_str(), 0755), 0);
+  Put(real + "/korva.ini", kBefore);
+  ASSERT_EQ(::symlink("real/korva.ini", path_.c_str()), 0);
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+  struct stat status;
+  ASSERT_EQ(::lstat(path_.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(Take(real + "/korva.ini"), "; keep\n[Brontel]\nMServer=b\n");
+
+  const std::string dangling = folder_ + "/dangling.ini";
+  ASSERT_EQ(::symlink("real/none/x.ini", dangling.c_str()), 0);
+  EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", dangling.c_str()));
+}
+
+// Writers in several processes and threads, each rewriting its own keys many times: no update is lost
+// and the file always parses. Each round moves the key to the end (delete, then write), as the
+// server dialog does.
+TEST_F(ProviderFiles, ConcurrentWritersLoseNoUpdate) {
+  constexpr int kProcesses = 4;
+  constexpr int kThreads = 2;
+  constexpr int kKeys = 3;
+  constexpr int kRounds = 25;
+  Put("[Servers]\n");
+  auto writer = [this](const std::string& owner) {
+    bool ok = true;
+    for (int round = 0; round < kRounds; ++round) {
+      for (int k = 0; k < kKeys; ++k) {
+        std::string key = owner + "k" + std::to_string(k);
+        std::string value = owner + "r" + std::to_string(round);
+        ok = platform::WritePrivateProfileStringA("Servers", key.c_str(), nullptr, path_.c_str()) && ok;
+        ok = platform::WritePrivateProfileStringA("Servers", key.c_str(), value.c_str(), path_.c_str()) && ok;
+      }
+    }
+    return ok;
+  };
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      bool ok = true;
+      std::vector<std::thread> threads;
+      std::vector<char> results(kThreads, 0);
+      for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] { results[t] = writer("p" + std::to_string(p) + "t" + std::to_string(t)); });
+      }
+      for (std::thread& thread : threads) thread.join();
+      for (char result : results) ok = ok && result;
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  char value[32];
+  for (int p = 0; p < kProcesses; ++p) {
+    for (int t = 0; t < kThreads; ++t) {
+      std::string owner = "p" + std::to_string(p) + "t" + std::to_string(t);
+      for (int k = 0; k < kKeys; ++k) {
+        std::string key = owner + "k" + std::to_string(k);
+        SCOPED_TRACE(key);
+        platform::GetPrivateProfileStringA("Servers", key.c_str(), "", value, sizeof value, path_.c_str());
+        EXPECT_EQ(std::string(value), owner + "r" + std::to_string(kRounds - 1));
+      }
+    }
+  }
+  std::string file = Take().value_or("");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1 + kProcesses * kThreads * kKeys);
+  EXPECT_TRUE(Others().empty());
+}
+
+}  // namespace
