@@ -1,20 +1,29 @@
 #!/bin/bash
-# Installs what the builds and tests need on Debian 12, as root, only where something is missing.
+# Installs what the builds, tests and demo need on Debian 12, as root, and only what is missing, so a
+# second run costs a second. Wine runs the 32-bit DLL, so the i386 architecture is added first.
 set -eu
-packages=(cmake make g++ gcc git ca-certificates file
+packages=(
+  # both builds
+  cmake make g++ gcc git ca-certificates file
   g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32 xvfb xdotool x11-apps imagemagick
+  # libraries: GoogleTest (its sources are built for the win32 tests), Google Benchmark, CLI11, inih
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libinih-dev
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev
+  # Wine for the win32 tests. Recommends are not installed, so the parts of them that dialogs need
+  # are named here: Wine's own fonts and the X extensions its display driver loads at run time.
+  wine wine32:i386 fonts-wine
+  libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386 libxcomposite1:i386
+  libxfixes3:i386 libxext6:i386
+  # dialogs driven by keystrokes on a virtual screen, and screenshots of them
+  xvfb xdotool x11-apps imagemagick
+)
 missing=()
 for p in "${packages[@]}"; do
-  arch=""
-  [ "$p" = wine32 ] && arch=":i386"
-  dpkg-query -W -f='${Status}' "$p$arch" 2>/dev/null | grep -q "install ok installed" || missing+=("$p$arch")
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} = 0 ] && exit 0
-echo "installing: ${missing[*]}"
+echo "install-deps.sh: installing ${missing[*]}"
 if ! dpkg --print-foreign-architectures | grep -qx i386; then dpkg --add-architecture i386; fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]/%:i386/:i386}" >/dev/null
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,14 +1,30 @@
 #!/bin/bash
 # Every test of both builds: the native build under ASan and UBSan, the win32 build under Wine.
-set -eu
+# Exits non-zero when anything fails to build or any test fails; ends with ctest's summary of each.
+set -u
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh || exit 1
 jobs=$(nproc)
-cmake --preset native >/dev/null
-cmake --build --preset native -j"$jobs"
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j"$jobs"
 rc=0
-ctest --preset native -j"$jobs" || rc=1
-ctest --preset win32 || rc=1
+summary=()
+for preset in native win32; do
+  echo "=== $preset: configure and build"
+  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j"$jobs"; then
+    summary+=("$preset: BUILD FAILED")
+    rc=1
+    continue
+  fi
+  echo "=== $preset: ctest"
+  log=build/$preset/ctest.log
+  # Native tests run side by side; the win32 preset runs one Wine program at a time.
+  parallel=()
+  [ "$preset" = native ] && parallel=(-j"$jobs")
+  ctest --preset "$preset" "${parallel[@]}" 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" = 0 ] || rc=1
+  while IFS= read -r line; do summary+=("$preset: $line"); done \
+    < <(grep -E 'tests passed|tests failed|Total Test time|^[[:space:]]+[0-9]+ - ' "$log")
+done
+echo "=== summary"
+printf '%s\n' "${summary[@]}"
+[ $rc = 0 ] && echo "all tests passed" || echo "FAILED"
 exit $rc
