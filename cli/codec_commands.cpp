@@ -1,4 +1,84 @@
-// placeholder
-#include "cli/commands.h"
+// qlogin encrypt | encode | decode | signature: the codecs and the file signature for scripts.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-void RegisterCodecCommands(CLI::App&) {}
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "codec/file_signature.h"
+#include "codec/nibble_codec.h"
+#include "codec/password_code.h"
+
+namespace {
+
+// Why a file that gave signature 0 could not be signed: the error of opening it, or 0 when it opens
+// (the signature then really is 0). A folder opens on Linux but the library refuses it, as Windows does.
+int OpenError(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat status;
+  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  ::close(fd);
+  return folder ? EISDIR : 0;
+}
+
+// A subcommand that prints what transform makes of its one TEXT argument.
+void AddTextCommand(CLI::App& app, const char* name, const char* help, const char* textHelp,
+                    std::function<std::string(const std::string&)> transform) {
+  auto text = std::make_shared<std::string>();
+  CLI::App* cmd = app.add_subcommand(name, help);
+  cmd->add_option("TEXT", *text, textHelp)->required();
+  cmd->callback([text, transform] { std::cout << transform(*text) << '\n'; });
+}
+
+std::string EncryptText(const std::string& text) {
+  char code[kPasswordCodeSize];
+  EncodePassword(text.c_str(), code);
+  return code;
+}
+
+std::string EncodeText(const std::string& text) {
+  std::string out(2 * text.size() + 1, '\0');  // two characters a byte and a NUL
+  out.resize(static_cast<size_t>(EncodeNibbles(text.c_str(), out.data())));
+  return out;
+}
+
+std::string DecodeText(const std::string& text) {
+  std::string out(text.size() / 2 + 1, '\0');  // one byte a pair and a NUL
+  out.resize(static_cast<size_t>(DecodeNibbles(text.c_str(), out.data())));
+  return out;
+}
+
+void AddSignature(CLI::App& app) {
+  auto path = std::make_shared<std::string>();
+  CLI::App* cmd = app.add_subcommand("signature", "Print the sampled signature number of FILE");
+  cmd->add_option("FILE", *path, "the file to sign")->required();
+  cmd->callback([path] {
+    const uint32_t signature = ComputeFileSignature(path->c_str());
+    if (signature == 0) {
+      if (const int error = OpenError(*path); error != 0) {
+        std::cerr << "qlogin: " << *path << ": " << std::strerror(error) << '\n';
+        throw CLI::RuntimeError(1);
+      }
+    }
+    std::cout << signature << '\n';
+  });
+}
+
+}  // namespace
+
+void RegisterCodecCommands(CLI::App& app) {
+  AddTextCommand(app, "encrypt", "Print the six-character encoded password of TEXT", "the password text",
+                 EncryptText);
+  AddTextCommand(app, "encode", "Print TEXT in the nibble encoding, two characters '0'..'?' a byte",
+                 "the text to encode", EncodeText);
+  AddTextCommand(app, "decode", "Print the text that nibble-encoded TEXT stands for, up to its first NUL",
+                 "the nibble-encoded text", DecodeText);
+  AddSignature(app);
+}

@@ -19,10 +19,12 @@ extern "C" {
 #endif
 
 /* encrypt (QLOGIN32.1): the six-character encoded password of text (null reads as the empty text)
- * into code, which holds at least 7 bytes. Returns 0. */
+ * into code: six characters 'A'-'Z', '0'-'9', '_' (the base-37 digits of a 32-bit hash of the text,
+ * least significant first) and a NUL, exactly 7 bytes. The code is one-way and depends on letter case.
+ * A null code writes nothing. Returns 0. */
 int QLOGIN_API encrypt(const char* text, char* code);
 
-/* EncryptPswd (QLOGIN32.2): as encrypt; returns the length of the code, 6. */
+/* EncryptPswd (QLOGIN32.2): as encrypt; returns the length of the code, 6 (0 for a null code). */
 int QLOGIN_API EncryptPswd(const char* text, char* code);
 
 /* GetLoginInfo (QLOGIN32.3): how and as whom application connects. Stores the signature of file in
@@ -38,7 +40,13 @@ int QLOGIN_API GetNamespaceMap(char* out, int len);
 /* GetTarvoProfileInt (QLOGIN32.5): an integer of the profile file, or def. */
 int QLOGIN_API GetTarvoProfileInt(const char* section, const char* key, int def);
 
-/* GetSignature (QLOGIN32.6): the sampled signature of a file; 0 when it cannot be opened. */
+/* GetSignature (QLOGIN32.6): the sampled signature of a file; 0 when it cannot be opened (a missing
+ * file, no read access, a directory) or its size and time cannot be read. The signature hashes bits
+ * 16-31 of the modification time and single bytes read at even steps between 11.8 % and 61.8 % of the
+ * file's size, so its cost does not grow with the file. Files of up to 310 bytes are sampled at every
+ * offset of that range (an empty file gives the time alone); files of 505 to 624 bytes at the first 253
+ * offsets, all that the sample buffer holds. A read that delivers no byte (the file shrank while it was
+ * sampled) ends the sampling: the samples read so far count. */
 uint32_t QLOGIN_API GetSignature(const char* path);
 
 /* InputUsernamePassword (QLOGIN32.7): asks for a username and password. On OK (result 1) username
@@ -54,15 +62,18 @@ int QLOGIN_API GetTarvoProfileString(const char* section, const char* key, const
 /* GetBrontelTimeouts (QLOGIN32.9): the "Timeout" setting packed as first + second * 65536. */
 int QLOGIN_API GetBrontelTimeouts(void);
 
-/* EncryptNovell (QLOGIN32.10): two characters '0'..'?' per byte of text into out (twice the length
- * plus 1 bytes). Returns the length written; a null text returns 0 and writes nothing. */
+/* EncryptNovell (QLOGIN32.10): two characters '0'..'?' per byte of text, high four bits first, into
+ * out (twice the length plus 1 bytes; it may be text's own buffer if that is large enough). Returns
+ * the length written; a null text or out returns 0 and writes nothing. */
 int QLOGIN_API EncryptNovell(const char* text, char* out);
 
-/* DecryptNovell (QLOGIN32.11): the inverse of EncryptNovell into out (half the length plus 1 bytes).
- * Returns the length of the decoded text up to its first NUL; a null text returns 0. */
+/* DecryptNovell (QLOGIN32.11): the inverse of EncryptNovell into out (half the length plus 1 bytes):
+ * each pair of characters gives one byte from their low four bits; an unpaired last character is
+ * ignored. Every decoded byte and a NUL are written; returns the length up to the first NUL. A null
+ * text or out returns 0 and writes nothing. */
 int QLOGIN_API DecryptNovell(const char* text, char* out);
 
-/* WEP (QLOGIN32.12): does nothing; returns 1. */
+/* WEP (QLOGIN32.12): does nothing and releases nothing; returns 1 on every call. */
 int QLOGIN_API WEP(void);
 
 #ifdef __cplusplus

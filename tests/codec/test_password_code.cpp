@@ -1,0 +1,90 @@
+// The text hash and the six-character encoded password, through encrypt and EncryptPswd.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "codec/password_code.h"
+#include "qlogin32.h"
+
+namespace {
+
+constexpr char kSentinel = '#';
+constexpr size_t kOutSize = 16;  // room for the 7 bytes written and sentinels after them
+
+TEST(HashText, WorkedExamples) {
+  struct Row {
+    const char* label;
+    const char* text;
+    uint32_t hash;
+  } rows[] = {
+      {"abc", "abc", 394356},
+      {"letter case counts", "ABC", 270432},
+      {"bytes above 0x7F are unsigned", "\xE9", 2794},
+      {"empty", "", 0},
+      {"null", nullptr, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(HashText(row.text), row.hash);
+  }
+}
+
+TEST(EncodeHash, SixBase37DigitsLeastSignificantFirst) {
+  struct Row {
+    const char* label;
+    uint32_t hash;
+    const char* code;
+  } rows[] = {
+      {"zero", 0, "AAAAAA"},
+      {"digit 36 is '_'", 36, "_AAAAA"},
+      {"digit 26 is '0'", 26, "0AAAAA"},
+      {"largest hash: sixth digit never past 'V'", 0x57FFFFFF, "22I2KV"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    char code[kPasswordCodeSize];
+    EncodeHash(row.hash, code);
+    EXPECT_STREQ(code, row.code);
+  }
+}
+
+TEST(Encrypt, BothExportsWriteExactlySevenBytes) {
+  struct Row {
+    const char* label;
+    const char* text;
+    const char* code;
+  } rows[] = {
+      {"abc", "abc", "KC3HAA"},
+      {"ABC", "ABC", "_TMFAA"},
+      {"0xE9", "\xE9", "TBCAAA"},
+      {"empty", "", "AAAAAA"},
+      {"null reads as empty", nullptr, "AAAAAA"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    struct Export {
+      const char* name;
+      decltype(&encrypt) function;
+      int result;
+    } exports[] = {{"encrypt", encrypt, 0}, {"EncryptPswd", EncryptPswd, 6}};
+    for (auto [name, function, result] : exports) {
+      SCOPED_TRACE(name);
+      char out[kOutSize];
+      std::memset(out, kSentinel, sizeof out);
+      EXPECT_EQ(function(row.text, out), result);
+      EXPECT_EQ(std::memcmp(out, row.code, kPasswordCodeSize), 0) << out;
+      for (size_t i = kPasswordCodeSize; i < sizeof out; ++i) EXPECT_EQ(out[i], kSentinel) << "byte " << i;
+    }
+  }
+}
+
+TEST(Encrypt, LeavesTheTextAloneAndANullCodeUnwritten) {
+  char text[] = "abc";
+  char code[kPasswordCodeSize];
+  encrypt(text, code);
+  EXPECT_STREQ(text, "abc");
+  EXPECT_EQ(encrypt("abc", nullptr), 0);
+  EXPECT_EQ(EncryptPswd("abc", nullptr), 0);
+}
+
+}  // namespace
