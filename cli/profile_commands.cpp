@@ -1,4 +1,211 @@
-// placeholder
-#include "cli/commands.h"
+// qlogin path | get | set | unset | timeouts | namespace: the profile file as the library sees it. The
+// library reports no errors, so these commands check the file and its folder themselves and say what
+// is wrong on stderr; writes go through the platform's profile writer, which serialises them with the
+// library's own.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-void RegisterProfileCommands(CLI::App&) {}
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "platform/platform.h"
+#include "profile/profile_limits.h"
+#include "profile/profile_path.h"
+#include "profile/profile_value.h"
+#include "profile/section_keys.h"
+#include "profile/settings.h"
+#include "profile/text_routines.h"
+
+namespace {
+
+constexpr int kFailure = 1;
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::cout.flush();
+  std::cerr << "qlogin: " << message << '\n';
+  throw CLI::RuntimeError(kFailure);
+}
+
+// The profile path, or a failure that says why the library uses none.
+std::string LocatedProfile() {
+  const std::string path = GetProfilePath();
+  if (!path.empty()) return path;
+  if (std::getenv("KORVAINI") != nullptr) {
+    Fail("KORVAINI names a folder too long for the profile path (a path holds at most " +
+         std::to_string(kPathSize - 1) + " characters): the library reads no profile file");
+  }
+  Fail("the default folder cannot be had: the library reads no profile file");
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Fails unless the profile file can be opened for reading (the library would read defaults).
+std::string ReadableProfile() {
+  const std::string path = LocatedProfile();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) Fail("cannot read " + path + ": " + std::strerror(errno));
+  struct stat status;
+  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  ::close(fd);
+  if (folder) Fail("cannot read " + path + ": " + std::strerror(EISDIR));
+  return path;
+}
+
+// Fails unless the profile file can be written: its folder must exist and take new files (the file is
+// replaced through a temporary beside it), and an existing file must be writable. A missing file is
+// made when mustExist is false.
+std::string WritableProfile(bool mustExist) {
+  const std::string path = LocatedProfile();
+  const std::string folder = FolderOf(path);
+  struct stat status;
+  if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    Fail("folder " + folder + " does not exist");
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) Fail("cannot write in folder " + folder + ": " + std::strerror(errno));
+  if (::stat(path.c_str(), &status) != 0) {
+    if (mustExist) Fail("cannot write " + path + ": " + std::strerror(errno));
+  } else if (S_ISDIR(status.st_mode)) {
+    Fail("cannot write " + path + ": " + std::strerror(EISDIR));
+  } else if (::access(path.c_str(), W_OK) != 0) {
+    Fail("cannot write " + path + ": " + std::strerror(errno));
+  }
+  return path;
+}
+
+// Whether section holds key, letter case ignored, as the profile services match it.
+bool HasKey(const std::string& section, const std::string& key) {
+  StringList keys = ListSectionKeys(section.c_str());
+  bool found = false;
+  for (int32_t i = 0; i < GetStringListCount(keys) && !found; ++i) {
+    found = SameTextIgnoringCase(StringListItemText(keys, i).text(), key.c_str());
+  }
+  FreeStringList(keys);
+  return found;
+}
+
+void Write(const std::string& path, const std::string& section, const std::string& key, const char* value) {
+  // The writer refuses line breaks, which would inject lines of their own into the file.
+  const std::string written = section + key + (value != nullptr ? value : "");
+  if (written.find_first_of("\r\n") != std::string::npos) Fail("a section, key or value cannot hold a line break");
+  if (!platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) {
+    Fail("cannot write " + path);
+  }
+}
+
+void AddPath(CLI::App& app) {
+  CLI::App* cmd = app.add_subcommand("path", "Print which profile file the library uses, and why");
+  cmd->callback([] {
+    const std::string path = LocatedProfile();
+    std::cout << path << '\n';
+    if (const char* folder = std::getenv("KORVAINI")) {
+      std::cout << "from KORVAINI (" << folder << ")\n";
+    } else {
+      std::cout << "from the default folder " << FolderOf(path) << " (KORVAINI is not set)\n";
+    }
+  });
+}
+
+struct KeyArguments {
+  std::string section;
+  std::string key;
+  std::string value;
+  bool asInteger = false;
+};
+
+CLI::App* AddKeyCommand(CLI::App& app, const char* name, const char* help, KeyArguments* args) {
+  CLI::App* cmd = app.add_subcommand(name, help);
+  cmd->add_option("SECTION", args->section, "section name (letter case ignored)")->required();
+  cmd->add_option("KEY", args->key, "key name (letter case ignored)")->required();
+  return cmd;
+}
+
+void AddGet(CLI::App& app) {
+  auto args = std::make_shared<KeyArguments>();
+  CLI::App* cmd = AddKeyCommand(
+      app, "get", "Print a value as the library reads it: cut at its first ';' and trimmed", args.get());
+  cmd->add_flag("--int", args->asInteger, "read it as an integer, as GetTarvoProfileInt does");
+  cmd->callback([args] {
+    const std::string path = ReadableProfile();
+    if (!HasKey(args->section, args->key)) Fail("no key " + args->key + " in section [" + args->section + "]");
+    if (args->asInteger) {
+      std::cout << static_cast<int32_t>(
+                       platform::GetPrivateProfileIntA(args->section.c_str(), args->key.c_str(), 0, path.c_str()))
+                << '\n';
+      return;
+    }
+    char value[kValueSize];
+    ReadProfileValue(args->section.c_str(), args->key.c_str(), 0, value, static_cast<int>(sizeof value));
+    std::cout << value << '\n';
+  });
+}
+
+void AddSet(CLI::App& app) {
+  auto args = std::make_shared<KeyArguments>();
+  CLI::App* cmd = AddKeyCommand(
+      app, "set", "Set KEY in SECTION to VALUE: in place if it exists, else after the section's last key",
+      args.get());
+  cmd->add_option("VALUE", args->value, "the value, written as it stands")->required();
+  cmd->callback([args] {
+    if (args->section.empty() || args->key.empty()) Fail("the section and key names must not be empty");
+    Write(WritableProfile(false), args->section, args->key, args->value.c_str());
+  });
+}
+
+void AddUnset(CLI::App& app) {
+  auto args = std::make_shared<KeyArguments>();
+  CLI::App* cmd = AddKeyCommand(app, "unset", "Remove KEY from SECTION (nothing to do when it is absent)",
+                                args.get());
+  cmd->callback([args] {
+    if (args->section.empty() || args->key.empty()) Fail("the section and key names must not be empty");
+    Write(WritableProfile(true), args->section, args->key, nullptr);
+  });
+}
+
+void AddTimeouts(CLI::App& app) {
+  CLI::App* cmd = app.add_subcommand("timeouts", "Print the Timeout of [Brontel] and the packed value "
+                                                 "GetBrontelTimeouts returns");
+  cmd->callback([] {
+    ReadableProfile();
+    const TimeoutPair pair = ReadTimeouts();
+    const int32_t packed = pair.present ? PackTimeouts(pair.first, pair.second) : 0;
+    if (pair.present) {
+      std::cout << "first  " << pair.first << "\nsecond " << pair.second << '\n';
+    } else {
+      std::cout << "Timeout is not set\n";
+    }
+    std::cout << "packed 0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0')
+              << static_cast<uint32_t>(packed) << std::dec << " (" << packed << ")\n";
+  });
+}
+
+void AddNamespace(CLI::App& app) {
+  CLI::App* cmd = app.add_subcommand("namespace", "Print the namespace map GetNamespaceMap returns");
+  cmd->callback([] {
+    ReadableProfile();
+    auto map = std::make_unique<char[]>(kNamespaceMapSize);
+    BuildNamespaceMap(map.get(), static_cast<int>(kNamespaceMapSize));
+    std::cout << map.get() << '\n';
+  });
+}
+
+}  // namespace
+
+void RegisterProfileCommands(CLI::App& app) {
+  AddPath(app);
+  AddGet(app);
+  AddSet(app);
+  AddUnset(app);
+  AddTimeouts(app);
+  AddNamespace(app);
+}
