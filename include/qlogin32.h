@@ -33,11 +33,16 @@ int QLOGIN_API EncryptPswd(const char* text, char* code);
 int QLOGIN_API GetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
                             char* connect, char* username, char* password);
 
-/* GetNamespaceMap (QLOGIN32.4): the "Namespace" section as key=value pairs joined by ';', cut to
- * fit len bytes. Returns the length written. */
+/* GetNamespaceMap (QLOGIN32.4): the "Namespace" section of the profile file as key=value pairs in
+ * file order joined by ';', each value cut at its first ';' and trimmed, into out of len bytes. A map
+ * that does not fit is cut to len - 1 characters, so a result of len - 1 may mean a cut map. Key names
+ * appear cut to 31 characters (with the value of the whole key) and the map to 16379 characters.
+ * Returns the length written; no section gives the empty text and 0; len < 1 or a null out writes
+ * nothing and returns 0. */
 int QLOGIN_API GetNamespaceMap(char* out, int len);
 
-/* GetTarvoProfileInt (QLOGIN32.5): an integer of the profile file, or def. */
+/* GetTarvoProfileInt (QLOGIN32.5): the value of key in section of the profile file read as an
+ * integer by the system's profile services (GetPrivateProfileIntA), or def when it is absent. */
 int QLOGIN_API GetTarvoProfileInt(const char* section, const char* key, int def);
 
 /* GetSignature (QLOGIN32.6): the sampled signature of a file; 0 when it cannot be opened (a missing
@@ -54,12 +59,18 @@ uint32_t QLOGIN_API GetSignature(const char* path);
  * on Cancel (2) or failure (-1, 0) both are left untouched. owner may be null. */
 int QLOGIN_API InputUsernamePassword(void* owner, const char* prompt, char* username, char* code);
 
-/* GetTarvoProfileString (QLOGIN32.8): a text of the profile file (a null key lists the section's keys),
- * or def, into out of size bytes. Returns the characters written. */
+/* GetTarvoProfileString (QLOGIN32.8): the value of key in section of the profile file as the system's
+ * profile services give it (GetPrivateProfileStringA: no ';' comment is cut), or def when it is
+ * absent, into out of size bytes, cut to size - 1 characters. A null key lists the section's keys, each
+ * with its NUL and one more NUL after the last. Returns the characters written, terminator not
+ * counted; size < 1 or a null out writes nothing and returns 0. */
 int QLOGIN_API GetTarvoProfileString(const char* section, const char* key, const char* def, char* out,
                                      int size);
 
-/* GetBrontelTimeouts (QLOGIN32.9): the "Timeout" setting packed as first + second * 65536. */
+/* GetBrontelTimeouts (QLOGIN32.9): the "Timeout" key of "Brontel" ("first" or "first,second", a ';'
+ * comment allowed) packed as first + second * 65536 in 32-bit arithmetic with wrap-around; second is
+ * first when there is no ','; a negative number counts as -1 (so "30" gives 0x001E001E, "-1,0" gives
+ * -1). Numbers past the 32-bit range count as its limits. 0 when the key is absent or empty. */
 int QLOGIN_API GetBrontelTimeouts(void);
 
 /* EncryptNovell (QLOGIN32.10): two characters '0'..'?' per byte of text, high four bits first, into
