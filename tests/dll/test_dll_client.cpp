@@ -138,8 +138,10 @@ template <size_t N>
 struct Guarded {
   char bytes[N + kSentinelTail];
   Guarded() { std::memset(bytes, kSentinel, sizeof bytes); }
-  bool TailIntact() const {
-    for (size_t i = N; i < sizeof bytes; ++i)
+  bool TailIntact() const { return SentinelFrom(N); }
+  bool Untouched() const { return SentinelFrom(0); }
+  bool SentinelFrom(size_t start) const {
+    for (size_t i = start; i < sizeof bytes; ++i)
       if (bytes[i] != kSentinel) return false;
     return true;
   }
@@ -247,6 +249,107 @@ TEST_F(DllClient, WepReturnsOneEveryTime) {
   Library library;
   ASSERT_NE(library.module(), nullptr);
   EXPECT_EQ(library.ByOrdinal<NoArgumentFn>(12)(), 1);
+}
+
+TEST_F(DllClient, CodecsGiveTheirWorkedExamplesByOrdinal) {
+  Library library;
+  ASSERT_NE(library.module(), nullptr);
+  auto encrypt_fn = library.ByOrdinal<EncryptFn>(1);
+  auto encrypt_pswd = library.ByOrdinal<EncryptFn>(2);
+  struct CodeRow {
+    const char* label;
+    const char* text;
+    const char* code;
+  } code_rows[] = {
+      {"abc", "abc", "KC3HAA"},
+      {"letter case counts; digit 36 is '_'", "ABC", "_TMFAA"},
+      {"empty text", "", "AAAAAA"},
+      {"null text reads as empty", nullptr, "AAAAAA"},
+      {"bytes above 0x7F are unsigned", "\xE9", "TBCAAA"},
+  };
+  for (const CodeRow& row : code_rows) {
+    SCOPED_TRACE(row.label);
+    Guarded<kCodeSize> code;
+    EXPECT_EQ(encrypt_fn(row.text, code.bytes), 0);
+    EXPECT_STREQ(code.bytes, row.code);
+    EXPECT_TRUE(code.TailIntact());
+    Guarded<kCodeSize> pswd;
+    EXPECT_EQ(encrypt_pswd(row.text, pswd.bytes), 6);
+    EXPECT_STREQ(pswd.bytes, row.code);
+    EXPECT_TRUE(pswd.TailIntact());
+  }
+
+  auto encrypt_novell = library.ByOrdinal<EncryptFn>(10);
+  auto decrypt_novell = library.ByOrdinal<EncryptFn>(11);
+  struct NibbleRow {
+    const char* label;
+    EncryptFn function;
+    const char* text;
+    int result;
+    const char* out;  // nullptr: nothing may be written
+  } nibble_rows[] = {
+      {"encode Az", encrypt_novell, "Az", 4, "417:"},
+      {"decode 417:", decrypt_novell, "417:", 2, "Az"},
+      {"decode drops an unpaired last character", decrypt_novell, "414", 1, "A"},
+      {"decoded NUL ends the length", decrypt_novell, "0041", 0, ""},
+      {"encode null", encrypt_novell, nullptr, 0, nullptr},
+      {"decode null", decrypt_novell, nullptr, 0, nullptr},
+  };
+  for (const NibbleRow& row : nibble_rows) {
+    SCOPED_TRACE(row.label);
+    Guarded<8> out;  // every output above fits 8 bytes
+    EXPECT_EQ(row.function(row.text, out.bytes), row.result);
+    if (row.out != nullptr) {
+      EXPECT_STREQ(out.bytes, row.out);
+      EXPECT_TRUE(out.TailIntact());
+    } else {
+      EXPECT_TRUE(out.Untouched());
+    }
+  }
+}
+
+TEST_F(DllClient, SettingsComeFromTheProfileFile) {
+  Library library;
+  ASSERT_NE(library.module(), nullptr);
+  Guarded<kTextSize> text;
+  // GetTarvoProfileString hands the value on as stored: the ';' and what follows stay.
+  EXPECT_EQ(library.ByOrdinal<GetTarvoProfileStringFn>(8)("Servers", "one", "", text.bytes, kTextSize),
+            static_cast<int>(std::strlen(kServerEntry)));
+  EXPECT_STREQ(text.bytes, kServerEntry);
+  EXPECT_TRUE(text.TailIntact());
+  EXPECT_EQ(library.ByOrdinal<GetTarvoProfileIntFn>(5)("Brontel", "Timeout", 7), 30);
+  EXPECT_EQ(library.ByOrdinal<GetTarvoProfileIntFn>(5)("Brontel", "Missing", 7), 7);
+  EXPECT_EQ(library.ByOrdinal<NoArgumentFn>(9)(), 30 + 90 * 65536);
+  Guarded<kTextSize> map;
+  EXPECT_EQ(library.ByOrdinal<GetNamespaceMapFn>(4)(map.bytes, kTextSize), 7);
+  EXPECT_STREQ(map.bytes, "alpha=1");
+  EXPECT_TRUE(map.TailIntact());
+}
+
+// The profile path is found once per load of the library: a changed KORVAINI counts only after the
+// library has been unloaded and loaded again.
+TEST_F(DllClient, ProfileFolderIsFixedUntilTheLibraryIsUnloaded) {
+  const std::string empty_dir = dir_ + "\\elsewhere";
+  ASSERT_TRUE(CreateDirectoryA(empty_dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  auto read_int = [](const Library& library) {
+    return library.ByOrdinal<GetTarvoProfileIntFn>(5)("Brontel", "Timeout", -1);
+  };
+  {
+    Library library;
+    ASSERT_NE(library.module(), nullptr);
+    EXPECT_EQ(read_int(library), 30);
+    ASSERT_EQ(_putenv(("KORVAINI=" + empty_dir).c_str()), 0);
+    EXPECT_EQ(read_int(library), 30) << "the path changed while the library stayed loaded";
+  }
+  {
+    Library library;
+    ASSERT_NE(library.module(), nullptr);
+    EXPECT_EQ(read_int(library), -1) << "a fresh load kept the old path";
+  }
+  ASSERT_EQ(_putenv(("KORVAINI=" + dir_).c_str()), 0);
+  RemoveDirectoryA(empty_dir.c_str());
+  Library library;
+  EXPECT_EQ(read_int(library), 30);
 }
 
 // The x87 control word of a Borland-built client: all exceptions masked, 53-bit precision. Loading and
