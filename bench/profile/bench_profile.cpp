@@ -1,0 +1,70 @@
+// How the StringList and the listings scale: AddUniqueString compares with every item before it
+// appends (n*n/2 comparisons for n names), ListServerNames and the namespace map read a whole section.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "profile/profile_value.h"
+#include "profile/section_keys.h"
+#include "profile/settings.h"
+#include "profile/string_list.h"
+
+namespace {
+
+// A profile file with `keys` keys in [Servers] and [Namespace], in a folder KORVAINI names; made
+// once, before the first profile access fixes the path.
+void UseProfile(int keys) {
+  static std::string folder;
+  if (folder.empty()) {
+    folder = (std::filesystem::temp_directory_path() / "qlogin-bench-profile").string();
+    std::filesystem::create_directories(folder);
+    setenv("KORVAINI", folder.c_str(), 1);
+    std::atexit([] { std::filesystem::remove_all(folder); });
+  }
+  std::ofstream file(folder + "/KORVA.INI", std::ios::binary | std::ios::trunc);
+  file << "[Servers]\n";
+  for (int i = 0; i < keys; ++i) file << "server" << i << "=CN_IPTCP: host" << i << " 6001 user pass ; note\n";
+  file << "[Namespace]\n";
+  for (int i = 0; i < keys; ++i) file << "name" << i << "=value" << i << " ; note\n";
+}
+
+void BM_AddUniqueString(benchmark::State& state) {
+  const int names = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    StringList list = nullptr;
+    for (int i = 0; i < names; ++i) list = AddUniqueString(list, ("server" + std::to_string(i)).c_str());
+    benchmark::DoNotOptimize(list);
+    FreeStringList(list);
+  }
+  state.SetComplexityN(names);
+}
+BENCHMARK(BM_AddUniqueString)->RangeMultiplier(4)->Range(16, 1024)->Complexity(benchmark::oNSquared);
+
+void BM_ListServerNames(benchmark::State& state) {
+  UseProfile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    StringList list = ListServerNames();
+    benchmark::DoNotOptimize(list);
+    FreeStringList(list);
+  }
+}
+BENCHMARK(BM_ListServerNames)->Arg(10)->Arg(100)->Arg(250);
+
+void BM_NamespaceMap(benchmark::State& state) {
+  UseProfile(static_cast<int>(state.range(0)));
+  static char map[kNamespaceMapSize];
+  for (auto _ : state) benchmark::DoNotOptimize(BuildNamespaceMap(map, sizeof map));
+}
+BENCHMARK(BM_NamespaceMap)->Arg(10)->Arg(100)->Arg(250);
+
+void BM_ReadProfileValue(benchmark::State& state) {
+  UseProfile(100);
+  char value[256];
+  for (auto _ : state) benchmark::DoNotOptimize(ReadProfileValue("Servers", "server99", 0, value, sizeof value));
+}
+BENCHMARK(BM_ReadProfileValue);
+
+}  // namespace
