@@ -16,6 +16,8 @@ packages=(
   libxfixes3:i386 libxext6:i386
   # dialogs driven by keystrokes on a virtual screen, and screenshots of them
   xvfb xdotool x11-apps imagemagick
+  # system calls per file signature (bench/codec/count_syscalls.sh)
+  strace
 )
 missing=()
 for p in "${packages[@]}"; do
