@@ -74,32 +74,6 @@ inline constexpr ConnectForm kConnectForms[] = {
     {"VXD", "CN_VXD:", false},
 };
 
-// The connect string of the entry by its protocol (upper case from the parser, so compared exactly);
-// false for a protocol that gives none. A text longer than the connect buffer is cut to 51 characters
-// and marked so.
-bool BuildConnectString(const ConnectionEntry& entry, LoginDecision* decision) {
-  for (const ConnectForm& form : kConnectForms) {
-    if (std::strcmp(entry.protocol, form.protocol) != 0) continue;
-    char* out = decision->connect;
-    size_t wanted = CopyText(out, kConnectSize, form.prefix);
-    if (form.hostAndPort) {
-      const char* port = entry.port[0] != '\0' ? entry.port : kDefaultPort;
-      wanted += std::strlen(entry.host) + std::strlen(port) + 2;  // with "[" and "]"
-      AppendText(out, kConnectSize, entry.host);
-      AppendText(out, kConnectSize, "[");
-      AppendText(out, kConnectSize, port);
-      AppendText(out, kConnectSize, "]");
-    } else {
-      const char* host = entry.host[0] != '\0' ? entry.host : kVxdDefaultHost;
-      wanted += std::strlen(host);
-      AppendText(out, kConnectSize, host);
-    }
-    decision->connectCut = wanted >= kConnectSize;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void DecideLogin(const char* application, const char* file, OneShotUse oneShot, LoginDecision* decision) {
@@ -129,11 +103,34 @@ void DecideLogin(const char* application, const char* file, OneShotUse oneShot, 
   ParseConnectionEntry(decision->entryText, &decision->entry);
   if (decision->entryText[0] == '\0') {
     decision->outcome = Resolution::kNoEntry;
-  } else if (BuildConnectString(decision->entry, decision)) {
+  } else if (size_t length = 0; BuildConnectString(decision->entry, decision->connect, &length)) {
     decision->outcome = Resolution::kResolved;
+    decision->connectCut = length >= kConnectSize;
   } else {
     decision->outcome = Resolution::kUnknownProtocol;
   }
+}
+
+bool BuildConnectString(const ConnectionEntry& entry, char* connect, size_t* fullLength) {
+  for (const ConnectForm& form : kConnectForms) {
+    if (std::strcmp(entry.protocol, form.protocol) != 0) continue;
+    size_t wanted = CopyText(connect, kConnectSize, form.prefix);
+    if (form.hostAndPort) {
+      const char* port = entry.port[0] != '\0' ? entry.port : kDefaultPort;
+      wanted += std::strlen(entry.host) + std::strlen(port) + 2;  // with "[" and "]"
+      AppendText(connect, kConnectSize, entry.host);
+      AppendText(connect, kConnectSize, "[");
+      AppendText(connect, kConnectSize, port);
+      AppendText(connect, kConnectSize, "]");
+    } else {
+      const char* host = entry.host[0] != '\0' ? entry.host : kVxdDefaultHost;
+      wanted += std::strlen(host);
+      AppendText(connect, kConnectSize, host);
+    }
+    if (fullLength != nullptr) *fullLength = wanted;
+    return true;
+  }
+  return false;
 }
 
 int ResolutionResult(Resolution outcome) {

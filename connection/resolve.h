@@ -46,6 +46,12 @@ struct LoginDecision {
 // file is signed (as the library does, before the one-shot key is read) unless it is null.
 void DecideLogin(const char* application, const char* file, OneShotUse oneShot, LoginDecision* decision);
 
+// The connect string of an entry (protocol upper case, as parsed) into connect (kConnectSize bytes): a
+// TCP or PIPE entry gives prefix, host, "[", port ("6001" when empty) and "]", a VXD entry "CN_VXD:"
+// and its host ("VBXSERVER" when empty); a longer text is cut to 51 characters. fullLength, unless
+// null, receives the uncut length. False, with connect untouched, for any other protocol.
+bool BuildConnectString(const ConnectionEntry& entry, char* connect, size_t* fullLength);
+
 // 1 for the outcomes that settle the connection, 2 for the others.
 int ResolutionResult(Resolution outcome);
 
