@@ -130,4 +130,29 @@ TEST_F(ProviderReads, AnOldUnchangedFileIsReadOnceAndChangesAreStillSeen) {
   EXPECT_EQ(Value(path_), "three");
 }
 
+// Big sections are searched through a key table from their second search on: the table must give the
+// scan's answers (first key wins, case ignored, comments and entries never match).
+TEST_F(ProviderReads, BigSectionsGiveTheSameAnswersThroughTheirKeyTable) {
+  std::string file = "[Servers]\n;hidden=c\nentry\n";
+  for (int i = 0; i < 200; ++i) file += "s" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+  file += "S7=second\n";
+  Put(file);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));  // old enough for the cache to keep it
+  struct {
+    const char* key;
+    const char* value;
+  } const kCases[] = {{"s0", "v0"}, {"S7", "v7"}, {" s199 ", "v199"}, {";hidden", "<none>"},
+                      {"entry", "<none>"}, {"s200", "<none>"}};
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& row : kCases) {
+      SCOPED_TRACE(std::to_string(round) + " " + row.key);
+      char buffer[kBufferBytes];
+      platform::GetPrivateProfileStringA("Servers", row.key, "<none>", buffer, sizeof buffer, path_.c_str());
+      EXPECT_STREQ(buffer, row.value);
+    }
+  }
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("servers", "s7", "new", path_.c_str()));
+  EXPECT_NE(Take()->find("\ns7=new\n"), std::string::npos);
+}
+
 }  // namespace

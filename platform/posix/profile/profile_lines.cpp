@@ -1,8 +1,16 @@
 // Line splitting and classification of profile files.
 #include "platform/posix/profile/profile_lines.h"
 
+#include <cstring>
+
 namespace platform::provider {
 namespace {
+
+// The first c in bytes [from, to), or to when there is none.
+uint32_t Find(const std::string& bytes, uint32_t from, uint32_t to, char c) {
+  const void* found = std::memchr(bytes.data() + from, c, to - from);
+  return found != nullptr ? static_cast<uint32_t>(static_cast<const char*>(found) - bytes.data()) : to;
+}
 
 void TrimSpan(const std::string& bytes, uint32_t& begin, uint32_t& end) {
   while (begin < end && IsLineBlank(bytes[begin])) ++begin;
@@ -23,15 +31,13 @@ void Classify(const std::string& bytes, Line& line) {
   }
   if (bytes[first] == '[') {
     line.kind = LineKind::kHeader;
-    uint32_t close = first + 1;
-    while (close < line.end && bytes[close] != ']') ++close;
+    uint32_t close = Find(bytes, first + 1, line.end, ']');
     line.nameBegin = first + 1;
     line.nameEnd = close;
     TrimSpan(bytes, line.nameBegin, line.nameEnd);
     return;
   }
-  uint32_t equals = first;
-  while (equals < line.end && bytes[equals] != '=') ++equals;
+  uint32_t equals = Find(bytes, first, line.end, '=');
   if (equals == line.end) {
     line.kind = LineKind::kEntry;
     line.nameEnd = line.end;
@@ -67,10 +73,12 @@ ParsedProfile ParseProfile(std::string bytes) {
   const auto size = static_cast<uint32_t>(b.size());
   bool eolSeen = false;
   uint32_t pos = 0;
+  uint32_t nextLf = Find(b, 0, size, '\n');  // the next '\n' at or after pos, or size: found once each
   while (pos < size) {
     Line line{};
     line.begin = pos;
-    while (pos < size && b[pos] != '\r' && b[pos] != '\n') ++pos;
+    if (nextLf < pos) nextLf = Find(b, pos, size, '\n');
+    pos = Find(b, pos, nextLf, '\r');
     line.end = pos;
     // CRLF, bare LF and bare CR each end one line.
     if (pos < size) pos += (b[pos] == '\r' && pos + 1 < size && b[pos + 1] == '\n') ? 2 : 1;
@@ -102,6 +110,12 @@ bool SameName(std::string_view a, std::string_view b) {
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
+}
+
+std::string FoldName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(AsciiLower(c));
+  return folded;
 }
 
 }  // namespace platform::provider

@@ -2,8 +2,11 @@
 // file's bytes. Reads consult the classification; writes splice whole lines and keep every other byte.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::provider {
@@ -33,11 +36,24 @@ struct SectionSpan {
   uint32_t stop;
 };
 
+// Key tables of big sections, built when a cached parse is searched again, so that a profile of
+// thousands of servers is not scanned line by line for every value. Shared by the threads that read
+// one cached parse, hence the mutex.
+struct KeyIndex {
+  struct Section {
+    uint32_t lookups = 0;
+    std::unordered_map<std::string, uint32_t> lines;  // ASCII-lower-cased name -> first key line
+  };
+  std::mutex mutex;
+  std::unordered_map<uint32_t, Section> sections;  // by header line
+};
+
 struct ParsedProfile {
   std::string bytes;
   std::vector<Line> lines;
   std::vector<SectionSpan> sections;  // in file order, duplicates included
   std::string_view eol;               // the file's first line break; "\r\n" when it has none
+  std::shared_ptr<KeyIndex> index = std::make_shared<KeyIndex>();
 
   std::string_view Text(uint32_t begin, uint32_t end) const {
     return std::string_view(bytes).substr(begin, end - begin);
@@ -65,5 +81,8 @@ std::string_view TrimCallerName(std::string_view name);
 // Names match without regard to ASCII letter case, as the library's own comparisons do; other bytes
 // must be equal (a UTF-8 file's bytes are never folded into one another).
 bool SameName(std::string_view a, std::string_view b);
+
+// The name with ASCII letters lower-cased: the key under which SameName names are equal.
+std::string FoldName(std::string_view name);
 
 }  // namespace platform::provider

@@ -11,8 +11,32 @@ const SectionSpan* FindSection(const ParsedProfile& profile, std::string_view se
   return nullptr;
 }
 
+namespace {
+
+// Sections of up to this many lines are scanned; bigger ones get a key table on their second search.
+constexpr uint32_t kScannedSectionLines = 64;
+
+// The key's line from the section's table, -1 when absent, or -2 when the section has no table (yet).
+int64_t FindIndexedKey(const ParsedProfile& profile, const SectionSpan& span, std::string_view key) {
+  if (span.stop - span.header <= kScannedSectionLines) return -2;
+  std::lock_guard<std::mutex> lock(profile.index->mutex);
+  KeyIndex::Section& table = profile.index->sections[span.header];
+  if (table.lines.empty()) {
+    if (++table.lookups < 2) return -2;
+    for (uint32_t i = span.header + 1; i < span.stop; ++i) {
+      const Line& line = profile.lines[i];
+      if (line.kind == LineKind::kKey) table.lines.try_emplace(FoldName(profile.Name(line)), i);  // first wins
+    }
+  }
+  auto found = table.lines.find(FoldName(key));
+  return found == table.lines.end() ? int64_t{-1} : int64_t{found->second};
+}
+
+}  // namespace
+
 int64_t FindKeyLine(const ParsedProfile& profile, const SectionSpan& span, std::string_view key) {
   key = TrimCallerName(key);
+  if (int64_t indexed = FindIndexedKey(profile, span, key); indexed != -2) return indexed;
   for (uint32_t i = span.header + 1; i < span.stop; ++i) {
     const Line& line = profile.lines[i];
     if (line.kind == LineKind::kKey && SameName(profile.Name(line), key)) return i;
