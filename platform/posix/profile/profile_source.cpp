@@ -94,7 +94,8 @@ bool ResolveProfilePath(const char* file, ProfilePath* out) {
 }
 
 ReadOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status) {
-  int fd = Sys().openat(dir, name, O_RDONLY | O_CLOEXEC, 0);
+  // Non-blocking, so that a FIFO put where the profile should be cannot hang the caller.
+  int fd = Sys().openat(dir, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kFailed;
   ReadOutcome outcome = ReadOutcome::kFailed;
   if (Sys().fstat(fd, status) == 0 && S_ISREG(status->st_mode) &&
