@@ -22,7 +22,8 @@ constexpr size_t kCacheEntries = 8;
 // A file changed less than this long before it was read may change again within the same timestamp:
 // ten times the coarsest kernel clock tick (HZ=100).
 constexpr int64_t kTimestampMarginNs = 100'000'000;
-// Read chunk beyond the size fstat reports, for files that grow while read.
+// Growth of the read buffer for a file that grows while it is read; the first read asks for one byte
+// more than fstat reports, so the usual file is read whole without zero-filling a spare chunk.
 constexpr size_t kReadChunk = 64 * 1024;
 
 int64_t Nanoseconds(const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
@@ -101,7 +102,7 @@ ReadOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct 
   if (Sys().fstat(fd, status) == 0 && S_ISREG(status->st_mode) &&
       static_cast<uint64_t>(status->st_size) <= kMaxProfileBytes) {
     bytes->clear();
-    bytes->resize(static_cast<size_t>(status->st_size) + kReadChunk);
+    bytes->resize(static_cast<size_t>(status->st_size) + 1);
     size_t used = 0;
     for (;;) {
       if (used == bytes->size()) {
