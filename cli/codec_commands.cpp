@@ -1,8 +1,4 @@
 // qlogin encrypt | encode | decode | signature: the codecs and the file signature for scripts.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -14,18 +10,18 @@
 #include "codec/file_signature.h"
 #include "codec/nibble_codec.h"
 #include "codec/password_code.h"
+#include "platform/platform.h"
 
 namespace {
 
-// Why a file that gave signature 0 could not be signed: the error of opening it, or 0 when it opens
-// (the signature then really is 0). A folder opens on Linux but the library refuses it, as Windows does.
+// Why a file that gave signature 0 could not be signed: the error of opening it as the library does,
+// or 0 when it opens (the signature then really is 0).
 int OpenError(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno;
-  struct stat status;
-  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-  ::close(fd);
-  return folder ? EISDIR : 0;
+  errno = 0;
+  const int fd = platform::OpenFileForSampling(path.c_str());
+  if (fd < 0) return errno != 0 ? errno : ENOENT;
+  platform::CloseSampledFile(fd);
+  return 0;
 }
 
 // A subcommand that prints what transform makes of its one TEXT argument.

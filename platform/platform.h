@@ -47,7 +47,8 @@ MemHandle GlobalFree(MemHandle block);
 
 // ---- Run-time file access for the file signature (binary mode, no translation) ----
 
-// Opens path for reading; returns a descriptor, or -1 when the file cannot be opened.
+// Opens path for reading; returns a descriptor, or -1 with errno set when the file cannot be opened
+// (a directory cannot).
 int OpenFileForSampling(const char* path);
 // The file's size (as a signed 32-bit number) and modification time (seconds since 1970, 32 bits).
 bool GetFileSizeAndTime(int fd, int32_t* size, uint32_t* mtime);
