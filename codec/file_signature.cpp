@@ -37,6 +37,7 @@ SamplePlan PlanSamples(int32_t size) noexcept {
 }
 
 uint32_t ComputeFileSignature(const char* path) noexcept {
+  if (path == nullptr) return 0;  // a runtime may stop the process for a null path rather than fail
   const int fd = platform::OpenFileForSampling(path);
   if (fd < 0) return 0;
   int32_t size = 0;

@@ -23,7 +23,7 @@ struct SamplePlan {
 // 624 bytes would have up to 313).
 SamplePlan PlanSamples(int32_t size) noexcept;
 
-// The signature of the file at path; 0 when it cannot be opened (a directory cannot) or its size and
-// time cannot be read. A read that delivers no byte (the file shrank after it was opened) ends the
-// sampling there: the signature covers the time bytes and the samples read before it.
+// The signature of the file at path; 0 for a null path, a file that cannot be opened (a directory
+// cannot) and a file whose size and time cannot be read. A read that delivers no byte (the file shrank
+// after it was opened) ends the sampling there: the time bytes and the samples read before it count.
 uint32_t ComputeFileSignature(const char* path) noexcept;
