@@ -19,7 +19,7 @@ struct ProfileCase {
   // The result in canonical form (see FormatResult): "ret=<n> out=<bytes>" for string reads, with '~'
   // for a byte the call left alone; "ret=<n>" for integers; "ret=<0|1> file=<bytes>" for writes.
   const char* windows;
-  // Wine's answer where the reference names a difference from Windows (like todo_wine), else null.
+  // Wine's answer where Wine is known to differ from Windows (like todo_wine), else null.
   const char* wine;
 };
 

@@ -100,7 +100,7 @@ TEST_F(ProviderFiles, AFailedCreationLeavesNoFile) {
 }
 
 TEST_F(ProviderFiles, ModeSurvivesARewrite) {
-  for (mode_t mode : {0600u, 0640u, 0664u, 0444u}) {
+  for (mode_t mode : {0600u, 0604u, 0640u, 0664u}) {
     SCOPED_TRACE(mode);
     Put(kBefore);
     ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
@@ -132,23 +132,38 @@ TEST_F(ProviderFiles, OwnerSurvivesARewriteByAPrivilegedWriter) {
   EXPECT_EQ(status.st_gid, kNobody);
 }
 
-// The write runs in a child process without the right to change the folder (as nobody, when the
-// tests run as root, whom permissions do not stop).
+// Runs one write in a child process without privileges (as nobody when the tests run as root, whom
+// permissions do not stop); true when the write returned true.
+bool WritesAsUnprivilegedUser(const std::string& path) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+    ::_exit(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path.c_str()) ? 1 : 0);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 TEST_F(ProviderFiles, UnwritableFolderFailsAndKeepsTheFile) {
   Put(kBefore);
   ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
-    bool wrote = platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str());
-    ::_exit(wrote ? 1 : 0);
+  EXPECT_FALSE(WritesAsUnprivilegedUser(path_));
+  EXPECT_EQ(Take(), kBefore);
+  EXPECT_TRUE(Others().empty());
+}
+
+// The folder would allow the rename, but the file itself is read-only: it is not replaced.
+TEST_F(ProviderFiles, ReadOnlyFileIsNotRewritten) {
+  Put(kBefore);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  EXPECT_FALSE(WritesAsUnprivilegedUser(path_));
   EXPECT_EQ(Take(), kBefore);
   EXPECT_TRUE(Others().empty());
 }

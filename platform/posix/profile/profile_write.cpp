@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -51,6 +52,9 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   if (read == provider::ReadOutcome::kFailed) return false;
   const bool missing = read == provider::ReadOutcome::kMissing;
   if (provider::StartsWithUtf16Mark(bytes)) return false;  // never rewritten: we do not write UTF-16
+  // A file the caller may not write stays as it is, as on Windows, though the folder would allow the
+  // rename: a read-only profile is how an administrator freezes it.
+  if (!missing && provider::Sys().faccessat(lock.Folder(), path.name.c_str(), W_OK, AT_EACCESS) != 0) return false;
 
   provider::ProfileEdit edit{provider::EditKind::kSet, section, key != nullptr ? key : "",
                              value != nullptr ? value : ""};

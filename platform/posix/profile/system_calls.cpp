@@ -12,8 +12,8 @@ namespace {
 int OpenAt(int dir, const char* path, int flags, mode_t mode) { return ::openat(dir, path, flags, mode); }
 
 const SystemCalls kReal = {
-    OpenAt,   ::read,     ::write,    ::fsync, ::close,  ::fstat,
-    ::fstatat, ::renameat, ::unlinkat, ::flock, ::fchmod, ::fchown,
+    OpenAt,    ::read,     ::write,    ::fsync, ::close,  ::fstat,
+    ::fstatat, ::renameat, ::unlinkat, ::flock, ::fchmod, ::fchown, ::faccessat,
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ struct SystemCalls {
   int (*flock)(int fd, int operation);
   int (*fchmod)(int fd, mode_t mode);
   int (*fchown)(int fd, uid_t owner, gid_t group);
+  int (*faccessat)(int dir, const char* path, int mode, int flags);
 };
 
 // The table in use. Production code calls only through it; a test swaps entries and puts the table
