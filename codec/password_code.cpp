@@ -23,7 +23,7 @@ uint32_t HashCopy(unsigned char* copy, size_t n) {
   for (size_t i = 0; i < n; ++i) h += copy[i];
   for (size_t i = n; i-- > 0;) {
     const unsigned char b = copy[i];
-    const size_t j = b % (i + 1);
+    const size_t j = b <= i ? b : b % (i + 1);  // no division where b is already below i + 1
     const unsigned char old = copy[j];
     copy[j] = b;
     h = ((h & kLow27Bits) * kMixFactor) ^ old;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "codec/password_code.h"
 #include "qlogin32.h"
@@ -12,6 +13,8 @@ constexpr char kSentinel = '#';
 constexpr size_t kOutSize = 16;  // room for the 7 bytes written and sentinels after them
 
 TEST(HashText, WorkedExamples) {
+  std::string ascending;  // bytes 1 to 255: most steps write to position b itself, some wrap around
+  for (int b = 1; b <= 255; ++b) ascending += static_cast<char>(b);
   struct Row {
     const char* label;
     const char* text;
@@ -22,6 +25,7 @@ TEST(HashText, WorkedExamples) {
       {"bytes above 0x7F are unsigned", "\xE9", 2794},
       {"empty", "", 0},
       {"null", nullptr, 0},
+      {"bytes 1 to 255", ascending.c_str(), 621061542},  // worked out apart from this code
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
