@@ -31,4 +31,5 @@ TEST(ProfilePathTooLong, NoProfileFileIsUsed) {
   EXPECT_EQ(ListSectionKeys("S"), nullptr);
   WriteProfileValue("S", "key", "changed", GetProfilePath());
   EXPECT_EQ(ReadProfile(), "[S]\r\nkey=value\r\n");
+  EXPECT_EQ(ReadProfileValue("S", "key", 0, value, sizeof value), 0);  // nor kept anywhere else
 }
