@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text_copy.h"
+#include "list_items.h"
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
@@ -33,13 +34,7 @@ class ProfileValue : public ::testing::Test {
   }
 };
 
-std::vector<std::string> KeysOf(const char* section) {
-  std::vector<std::string> keys;
-  StringList list = ListSectionKeys(section);
-  for (int32_t i = 0; i < GetStringListCount(list); ++i) keys.emplace_back(StringListItemText(list, i).text());
-  FreeStringList(list);
-  return keys;
-}
+Names KeysOf(const char* section) { return TakeItems(ListSectionKeys(section)); }
 
 constexpr char kBefore[] = "comment before";  // what the comment buffer holds before each read
 
@@ -97,8 +92,8 @@ TEST_F(ProfileValue, ReaderWithoutARoomyDestinationWritesNothing) {
 TEST_F(ProfileValue, WriterMovesAKeyToTheEndOfItsSection) {
   WriteProfile("[S]\r\nfirst=1\r\nsecond=2\r\n[T]\r\nother=3\r\n");
   WriteProfileValue("S", "first", "new", GetProfilePath());
-  EXPECT_EQ(KeysOf("S"), (std::vector<std::string>{"second", "first"}));
-  EXPECT_EQ(KeysOf("T"), (std::vector<std::string>{"other"}));
+  EXPECT_EQ(KeysOf("S"), (Names{"second", "first"}));
+  EXPECT_EQ(KeysOf("T"), (Names{"other"}));
   char value[256];
   EXPECT_EQ(ReadProfileValue("S", "first", 0, value, sizeof value), 3);
   EXPECT_STREQ(value, "new");
@@ -109,8 +104,8 @@ TEST_F(ProfileValue, WriterAddsKeysSectionsAndTheFile) {
   WriteProfileValue("S", "a", "1", GetProfilePath());
   WriteProfileValue("S", "b", "2", GetProfilePath());
   WriteProfileValue("T", "c", "3", GetProfilePath());
-  EXPECT_EQ(KeysOf("S"), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(KeysOf("T"), (std::vector<std::string>{"c"}));
+  EXPECT_EQ(KeysOf("S"), (Names{"a", "b"}));
+  EXPECT_EQ(KeysOf("T"), (Names{"c"}));
 }
 
 TEST_F(ProfileValue, WriterWithAnEmptyOrNullKeyChangesNothing) {

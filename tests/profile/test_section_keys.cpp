@@ -4,23 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "list_items.h"
 #include "profile/section_keys.h"
 #include "profile_test_support.h"
-
-namespace {
-
-using Names = std::vector<std::string>;
-
-// The items of a list, which is freed; no list reads as {"(null)"}.
-Names TakeItems(StringList list) {
-  if (list == nullptr) return {"(null)"};
-  Names names;
-  for (int32_t i = 0; i < GetStringListCount(list); ++i) names.emplace_back(StringListItemText(list, i).text());
-  FreeStringList(list);
-  return names;
-}
-
-}  // namespace
 
 TEST(SectionKeys, ListsKeysInFileOrderOrNothing) {
   const std::string longName(300, 'k');

@@ -6,24 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "list_items.h"
 #include "profile/section_keys.h"
 #include "profile/string_list.h"
 
 namespace {
-
-using Names = std::vector<std::string>;
 
 // A list holding these texts, built by appending as callers do.
 StringList MakeList(const Names& texts) {
   StringList list = ResizeStringList(nullptr, 0);
   for (const std::string& text : texts) list = SetStringListItem(list, GetStringListCount(list), text.c_str());
   return list;
-}
-
-Names ItemsOf(StringList list) {
-  Names texts;
-  for (int32_t i = 0; i < GetStringListCount(list); ++i) texts.emplace_back(StringListItemText(list, i).text());
-  return texts;
 }
 
 }  // namespace
