@@ -1,4 +1,71 @@
-// placeholder
-#include "cli/commands.h"
+// qlogin login | credentials: the whole GetLoginInfo and InputUsernamePassword, asking on the terminal
+// when the profile file does not settle the server. Exit status: 0 for OK, 1 for Cancel, 2 when there
+// is no terminal to ask on.
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
 
-void RegisterLoginCommands(CLI::App&) {}
+#include "cli/commands.h"
+#include "codec/password_code.h"
+#include "connection/login_info.h"
+#include "connection/resolve.h"
+#include "ui/credentials.h"
+
+namespace {
+
+struct LoginOptions {
+  std::string application;
+  std::string file;
+  bool showPassword = false;
+};
+
+// The outcome of a dialog as an exit status; -1 and 0 mean nobody could be asked.
+void FinishWithResult(int result) {
+  if (result == 1) return;
+  if (result == 2) throw CLI::RuntimeError(1);
+  std::cerr << "qlogin: no terminal to ask on\n";
+  throw CLI::RuntimeError(2);
+}
+
+void AddLogin(CLI::App& app) {
+  auto options = std::make_shared<LoginOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "login", "Run GetLoginInfo for APP: the profile's server, or a choice on the terminal");
+  cmd->add_option("APP", options->application, "the application name")->required();
+  cmd->add_option("--file", options->file, "the file whose signature is returned");
+  cmd->add_flag("--show-password", options->showPassword, "print the password instead of '*'s");
+  cmd->callback([options] {
+    uint32_t signature = 0;
+    char connect[kConnectSize] = "";
+    char username[kUsernameSize] = "";
+    char password[kPasswordSize] = "";
+    const int result = RunGetLoginInfo(nullptr, options->application.c_str(), options->file.c_str(), &signature,
+                                       connect, username, password);
+    const std::string shownPassword = options->showPassword ? password : std::string(std::strlen(password), '*');
+    std::cout << "result: " << result << "\nsignature: " << signature << "\nconnect: " << connect
+              << "\nusername: " << username << "\npassword: " << shownPassword << '\n';
+    FinishWithResult(result);
+  });
+}
+
+void AddCredentials(CLI::App& app) {
+  auto prompt = std::make_shared<std::string>();
+  CLI::App* cmd = app.add_subcommand(
+      "credentials", "Run InputUsernamePassword: ask for a username and a password on the terminal");
+  cmd->add_option("PROMPT", *prompt, "the line shown above the fields");
+  cmd->callback([prompt] {
+    char username[kUsernameOutSize] = "";
+    char code[kPasswordCodeSize] = "";
+    const int result = RunInputUsernamePassword(nullptr, prompt->c_str(), username, code);
+    if (result == 1) std::cout << "username: " << username << "\ncode: " << code << '\n';
+    FinishWithResult(result);
+  });
+}
+
+}  // namespace
+
+void RegisterLoginCommands(CLI::App& app) {
+  AddLogin(app);
+  AddCredentials(app);
+}

@@ -1,0 +1,67 @@
+// GetLoginInfo: automatic resolution, else the server dialog, then the copies out to the caller.
+#include "connection/login_info.h"
+
+#include "base/text_copy.h"
+#include "codec/file_signature.h"
+#include "connection/resolve.h"
+#include "profile/text_routines.h"
+#include "state/module_state.h"
+#include "ui/dialogs.h"
+#include "ui/wipe.h"
+
+namespace {
+
+void JoinHostAndPort(const char* prefix, const ConnectionEntry* entry, char* out, size_t size) {
+  CopyText(out, size, prefix);
+  AppendText(out, size, entry->host);
+  AppendText(out, size, "[");
+  AppendText(out, size, entry->port);
+  AppendText(out, size, "]");
+}
+
+}  // namespace
+
+void BuildInteractiveConnectString(const ConnectionEntry* entry, char* out, size_t size) {
+  if (SameTextIgnoringCase(entry->protocol, "VXD")) {
+    CopyText(out, size, "CN_VXD:VBXSERVER");
+  } else if (SameTextIgnoringCase(entry->protocol, "TCP")) {
+    JoinHostAndPort("CN_IPTCP:", entry, out, size);
+  } else if (SameTextIgnoringCase(entry->protocol, "PIPE")) {
+    JoinHostAndPort("CN_NP:", entry, out, size);
+  } else {
+    CopyText(out, size, entry->protocol);
+  }
+}
+
+int RunGetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature, char* connect,
+                    char* username, char* password) {
+  const char* name = application != nullptr ? application : "";
+  const char* path = file != nullptr ? file : "";
+  uint32_t unwanted = 0;
+  uint32_t* signatureOut = signature != nullptr ? signature : &unwanted;
+  char ownConnect[kConnectSize] = "";
+  char ownUsername[kUsernameSize] = "";
+  char ownPassword[kPasswordSize] = "";
+
+  int result = ResolveLoginFromProfile(name, path, signatureOut, ownConnect, ownUsername, ownPassword);
+  if (result != 1) {
+    CopyText(g_module.exchange, name);
+    result = RunServerDialog(owner);
+    if (result == 1) {
+      *signatureOut = ComputeFileSignature(path);
+      ConnectionEntry entry;
+      ParseConnectionEntry(g_module.exchange, &entry);
+      BuildInteractiveConnectString(&entry, ownConnect, sizeof ownConnect);
+      CopyText(ownUsername, entry.username);
+      CopyText(ownPassword, entry.password);
+      WipeBuffer(entry.password, sizeof entry.password);
+    } else {
+      ownConnect[0] = ownUsername[0] = ownPassword[0] = '\0';
+    }
+  }
+  if (connect != nullptr) CopyText(connect, kConnectSize, ownConnect);
+  if (username != nullptr) CopyText(username, kUsernameSize, ownUsername);
+  if (password != nullptr) CopyText(password, kPasswordSize, ownPassword);
+  WipeBuffer(ownPassword, sizeof ownPassword);
+  return result;
+}

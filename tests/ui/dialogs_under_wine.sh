@@ -1,0 +1,244 @@
+#!/bin/bash
+# The two dialogs as a person uses them: a client loads qlogin32.dll under Wine on a private Xvfb
+# display and calls GetLoginInfo or InputUsernamePassword by ordinal; this script types into the real
+# window with xdotool, then checks the client's report (results, buffers, what the dialog showed) and
+# the profile file on disk. Screenshots of both dialogs, English and German, go to SCREENSHOT_DIR.
+# Usage: dialogs_under_wine.sh BUILD_DIR CLIENT_EXE SCREENSHOT_DIR
+set -u
+build=$(cd "$1" && pwd)
+client=$2
+shots=$3
+source_root=$(cd "$(dirname "$0")/../.." && pwd)
+wait_s=20  # the longest wait for a window, a report line or the client's end
+
+for tool in wine Xvfb xdotool import; do
+  command -v $tool >/dev/null || { echo "missing tool: $tool (scripts/install-deps.sh installs it)"; exit 1; }
+done
+for loc in de_AT en_US; do
+  locale -a 2>/dev/null | grep -qiE "^$loc\.utf-?8$" ||
+    { echo "locale $loc.UTF-8 is not generated (scripts/install-deps.sh generates it)"; exit 1; }
+done
+
+# An own Wine prefix and an own X display, both stopped on every way out.
+state=$build/tests/ui/dialogs
+mkdir -p "$state" "$shots"
+work=$(mktemp -d "$state/run.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  "$source_root/tests/wine/stop-prefix.sh" "$state"
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  [ -n "${QL_KEEP_RUN:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq $((wait_s * 10))); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+
+# The display comes first: the first Wine program of a session starts the prefix's desktop process,
+# which keeps the display it was started with.
+"$source_root/tests/wine/make-prefix.sh" "$state" >"$work/prefix.log" 2>&1 || { cat "$work/prefix.log"; exit 1; }
+export WINEPREFIX=$state/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+# No window manager runs: Wine draws the captions itself, so titles show in the screenshots.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null
+
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+ini=$work/KORVA.INI
+report=$work/report.txt
+export KORVAINI=$(winpath "$work")
+mkdir -p "$work/bin"
+cp "$client" "$build/frame/qlogin32.dll" "$work/bin/" || exit 1
+
+passed=0 failed=0
+check() {  # check LABEL COMMAND...: one expectation, named when it fails
+  if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi
+}
+has() { grep -aqxF -- "$1" "$report"; }            # a whole report line
+shown() { grep -a '^dialog ' "$report" | tail -1 | grep -qaF -- "$1"; }  # in what the dialog shows now
+no_overrun() { ! grep -q OVERRUN "$report"; }
+ini_lines() { tr -d '\r' <"$ini"; }  # Wine writes the profile with CR LF line ends
+servers_order() { ini_lines | awk '/^\[/{s=$0; next} s=="[Servers]" && /=/{sub(/=.*/, ""); printf "%s ", $0}'; }
+same_file() { cmp -s "$ini" "$work/before.ini"; }
+
+client_pid=""
+wait_for() {  # a report line matching the pattern, while the client runs
+  for _ in $(seq $((wait_s * 10))); do
+    grep -q -- "$1" "$report" 2>/dev/null && return 0
+    if [ -n "$client_pid" ] && ! kill -0 "$client_pid" 2>/dev/null; then
+      grep -q -- "$1" "$report" 2>/dev/null && return 0
+      echo "the client ended without: $1"; return 1
+    fi
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1"; return 1
+}
+modules() {  # modules NAME...: the resource modules that lie beside the library for the next run
+  rm -f "$work"/bin/qlogin32de?.dll
+  local m; for m in "$@"; do cp "$build/frame/qlogin32deu.dll" "$work/bin/$m"; done
+}
+run() {  # run LOCALE ARGS...: the client in the background, then wait for its dialog to show
+  local locale=$1; shift
+  rm -f "$report"
+  cp "$ini" "$work/before.ini"
+  (cd "$work/bin" && LC_ALL=$locale LANG=$locale wine dialog_client.exe "$(winpath "$report")" "$@" \
+     >"$work/client.log" 2>&1 </dev/null) &
+  client_pid=$!
+  wait_for '^dialog ' || cat "$work/client.log"
+  sleep 0.3  # the window takes the keyboard as it is shown
+}
+finish() {  # the client's last report line, then its process
+  wait_for '^done$'
+  wait "$client_pid" 2>/dev/null
+}
+keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
+typed() { xdotool type --delay 80 "$1"; sleep 0.2; }
+shot() {  # shot FILE TITLE: the dialog window as it is on screen
+  local id
+  id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1)
+  [ -n "$id" ] && import -window "$id" "$shots/$1" 2>/dev/null
+}
+
+# ---- Server dialog, English: order, keyboard choice, masked description, rewrite on disk ----
+cat >"$ini" <<'INI'
+[Brontel]
+Timeout=5
+[Servers]
+A=TCP:hosta,1972:usera:pwa
+B=PIPE:hostb:userb:secret ; spare
+C=VXD:hostc
+INI
+modules qlogin32dea.dll qlogin32deu.dll
+run en_US.UTF-8 login Ledger "$(winpath "$ini")"
+check "English locale uses the library's own template" shown "dialog title=Choose Server Connection module=own"
+check "all servers, last in the file first, first preselected" shown "application=Ledger items=C|B|A selected=C description=VXD:hostc"
+check "Edit... hidden and enabled without Readonly" shown "edit=hidden,enabled"
+keys Down
+wait_for 'selected=B'
+check "password masked in the description" shown "selected=B description=PIPE:hostb,6001:userb:******   ; spare"
+shot server-en.png "Choose Server Connection"
+keys Return
+finish
+check "OK: result 1" has "result=1"
+check "OK: connect string of the chosen PIPE entry" has "connect=CN_NP:hostb[6001]"
+check "OK: username and password of the entry" has "username=userb"
+check "OK: password" has "password=secret"
+check "OK: the file's signature stored" grep -qE '^signature=[1-9][0-9]*$' "$report"
+check "OK: chosen key now last in Servers" [ "$(servers_order)" = "A C B " ]
+check "OK: entry written back with its comment" grep -qxF "B=PIPE:hostb:userb:secret ; spare" <(ini_lines)
+check "no byte past the caller's buffers" no_overrun
+
+run en_US.UTF-8 login Ledger "$(winpath "$ini")"
+check "most recently chosen offered first" shown "items=B|C|A selected=B"
+keys Escape
+finish
+check "Escape: result 2 and three empty texts" has "result=2"
+check "Escape: empty connect string" has "connect="
+check "Escape: empty username" has "username="
+check "Escape: profile file unchanged" same_file
+
+# ---- Application key list, Cancel button, Readonly ----
+cat >"$ini" <<'INI'
+[Brontel]
+MServer.Ledger= X , Y ,Z ; the ledger servers
+Readonly=1
+[Servers]
+X=TCP:hx,1:ux:px
+Y=TCP:hy,2:uy:py
+Z=TCP:hz,3:uz:pz
+INI
+run en_US.UTF-8 login Ledger "$(winpath "$ini")"
+check "application key's names reversed, trimmed" shown "items=Z|Y|X selected=Z description=TCP:hz,3:uz:**"
+check "Readonly=1 disables the hidden Edit..." shown "edit=hidden,disabled"
+keys Tab Tab space
+finish
+check "Cancel button: result 2" has "result=2"
+check "Cancel button: profile file unchanged" same_file
+
+# ---- Connect strings after the dialog ----
+cat >"$ini" <<'INI'
+[Brontel]
+MServer.Vxd=V,
+MServer.Tcp=T,
+MServer.Odd=O,
+MServer.Auto=T
+[Servers]
+V=VXD:hostv
+T=TCP:db1,:u1:p1
+O=xyz:h:u2:p2
+INI
+run en_US.UTF-8 login Vxd "$(winpath "$ini")"
+keys Return
+finish
+check "VXD chosen: CN_VXD:VBXSERVER whatever the host" has "connect=CN_VXD:VBXSERVER"
+run en_US.UTF-8 login Tcp "$(winpath "$ini")"
+keys Return
+finish
+check "TCP with ',' and no port: the port stays empty" has "connect=CN_IPTCP:db1[]"
+check "TCP chosen: username" has "username=u1"
+run en_US.UTF-8 login Odd "$(winpath "$ini")"
+keys Return
+finish
+check "unknown protocol: its upper-case text" has "connect=XYZ"
+check "unknown protocol: password of the entry" has "password=p2"
+rm -f "$report"
+(cd "$work/bin" && LC_ALL=en_US.UTF-8 timeout $wait_s wine dialog_client.exe "$(winpath "$report")" login Auto x \
+   >"$work/client.log" 2>&1 </dev/null)
+check "settled by the profile: no window" bash -c "! grep -q '^dialog ' '$report'"
+check "settled by the profile: automatic rules" has "connect=CN_IPTCP:db1[6001]"
+
+# ---- Credentials dialog, English ----
+run en_US.UTF-8 credentials "Sign in to Ledger"
+check "credentials: own template, prompt shown" shown "dialog title=Korva Direct module=own prompt=Sign in to Ledger"
+typed alice
+keys Tab
+typed abc
+shot credentials-en.png "Korva Direct"
+keys Return
+finish
+check "credentials OK: result 1" has "result=1"
+check "credentials OK: username in upper case" has "username=ALICE"
+check "credentials OK: password encoded with its case kept" has "code=KC3HAA"
+check "credentials OK: no byte past the caller's buffers" no_overrun
+run en_US.UTF-8 credentials "Sign in"
+typed someone
+keys Escape
+finish
+check "credentials Escape: result 2" has "result=2"
+check "credentials Escape: buffers untouched" has "username=untouched"
+check "credentials Escape: code untouched" has "code=untouc"
+run en_US.UTF-8 credentials "Sign in"
+keys alt+F4
+finish
+check "credentials close box: result 2" has "result=2"
+
+# ---- German resource module under a German locale ----
+modules qlogin32deu.dll
+run de_AT.UTF-8 login Ledger x
+check "German (Austria): no DEA module, DEU serves" shown "module=qlogin32deu.dll"
+check "German template's title" shown "dialog title=Serververbindung w"
+shot server-de.png "Serververbindung"
+keys Escape
+finish
+run de_AT.UTF-8 credentials "Bitte anmelden"
+check "German credentials template" shown "module=qlogin32deu.dll prompt=Bitte anmelden"
+typed bob
+keys Tab
+typed abc
+shot credentials-de.png "Korva Direct"
+keys Return
+finish
+check "German template keeps the styles: upper-case username" has "username=BOB"
+check "German template: same code" has "code=KC3HAA"
+modules qlogin32dea.dll qlogin32deu.dll
+run de_AT.UTF-8 credentials "Bitte anmelden"
+check "German (Austria): DEA is tried first" shown "module=qlogin32dea.dll"
+keys Escape
+finish
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

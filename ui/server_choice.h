@@ -1,0 +1,25 @@
+// The server choice without its window: reading the selected server's entry, and what OK and Cancel do
+// to the exchange buffer and the profile file. The Windows dialog and the terminal chooser share it.
+#pragma once
+#include <cstddef>
+
+#include "entry/display_text.h"
+
+// The application name as the dialog uses it for its key: "MServer." + name must fit 128 bytes.
+inline constexpr size_t kApplicationKeySize = 128;
+inline constexpr size_t kShownApplicationMax = kApplicationKeySize - 1 - 8;  // minus NUL and "MServer."
+inline constexpr size_t kServerNameSize = 256;  // a combo box item: 255 characters and a NUL
+
+// Selection: reads the entry of server name from "Servers", comment kept, into the exchange buffer and
+// its display text (password masked) into description (kDisplayTextSize bytes). An empty name, or
+// one without entry, leaves both empty.
+void SelectServer(const char* name, char* description);
+
+// OK: rewrites the entry of name with the exchange buffer's text as the last key of "Servers" (an
+// empty name writes nothing; an entry longer than the exchange buffer is left where it stands, since
+// writing back what was read of it would cut it), then cuts the comment off the exchange buffer into
+// the comment buffer.
+void AcceptServerChoice(const char* name);
+
+// Cancel: the exchange buffer becomes the empty text.
+void CancelServerChoice();
