@@ -14,6 +14,17 @@ if [ ! -f "$WINEPREFIX/.ql-ready" ]; then
   echo "wine-run.sh: no Wine prefix in $build; make it with tests/wine/make-prefix.sh $build" >&2
   exit 125
 fi
+# The first Wine program of a session starts the prefix's desktop process, which keeps the display it
+# was started with: a program for another display (or for none) would open its windows where nobody
+# sees them. So when the display changes from one program to the next, the session starts afresh
+# (which ends any Wine program still running in it: the programs of one build folder run one at a time).
+session_display=$WINEPREFIX/.ql-display
+if [ -f "$session_display" ] && [ "$(cat "$session_display")" != "${DISPLAY:-}" ]; then
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  [ -f "$WINEPREFIX/.ql-persistent" ] && wineserver -p >>"$build/wineprefix.log" 2>&1 </dev/null
+fi
+echo "${DISPLAY:-}" >"$session_display"
 # Wine maps / to drive Z:, so a Unix folder is Z: followed by the path with backslashes.
 dll_dir=$build/frame
 export WINEPATH="Z:${dll_dir//\//\\}${WINEPATH:+;$WINEPATH}"

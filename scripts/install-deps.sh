@@ -14,18 +14,26 @@ packages=(
   wine wine32:i386 fonts-wine
   libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386 libxcomposite1:i386
   libxfixes3:i386 libxext6:i386
-  # dialogs driven by keystrokes on a virtual screen, and screenshots of them
-  xvfb xdotool x11-apps imagemagick
+  # dialogs driven by keystrokes on a virtual screen, and screenshots of them; the locales in which
+  # the dialog tests pick the English and the German resource module
+  xvfb xdotool x11-apps imagemagick locales
   # system calls per file signature (bench/codec/count_syscalls.sh)
   strace
 )
+locales=(en_US de_AT)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} = 0 ] && exit 0
-echo "install-deps.sh: installing ${missing[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then dpkg --add-architecture i386; fi
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} != 0 ]; then
+  echo "install-deps.sh: installing ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then dpkg --add-architecture i386; fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+for l in "${locales[@]}"; do
+  locale -a 2>/dev/null | grep -qiE "^$l\.utf-?8$" && continue
+  echo "install-deps.sh: generating the locale $l.UTF-8"
+  localedef -i "$l" -c -f UTF-8 "$l.UTF-8"
+done

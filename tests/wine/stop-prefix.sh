@@ -4,6 +4,7 @@
 set -u
 export WINEPREFIX=$(cd "$1" && pwd)/wineprefix WINEARCH=win32
 [ -d "$WINEPREFIX" ] || exit 0
+rm -f "$WINEPREFIX/.ql-persistent" "$WINEPREFIX/.ql-display"
 wineserver -k >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
 exit 0
