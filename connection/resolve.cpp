@@ -83,10 +83,8 @@ void DecideLogin(const char* application, const char* file, OneShotUse oneShot, 
 
   StringList keys = ListSectionKeys(kBrontelSection);
   if (GetStringListCount(keys) < 0) return;
-  if (file != nullptr) {
-    decision->signature = ComputeFileSignature(file);
-    decision->signatureTaken = true;
-  }
+  decision->signature = ComputeFileSignature(file);  // 0 for a null or unopenable file
+  decision->signatureTaken = file != nullptr;
   TakeOneShotKey(oneShot, decision);
   WalkBrontelKeys(keys, application, decision);
   FreeStringList(keys);
@@ -148,7 +146,7 @@ int ResolveLoginFromProfile(const char* application, const char* file, uint32_t*
                             char* username, char* password) {
   LoginDecision decision;
   DecideLogin(application, file, OneShotUse::kConsume, &decision);
-  if (decision.signatureTaken) *signature = decision.signature;
+  if (decision.outcome != Resolution::kNoBrontelKeys) *signature = decision.signature;
   const int result = ResolutionResult(decision.outcome);
   if (result != 1) return result;
   if (decision.outcome == Resolution::kResolved) CopyText(connect, kConnectSize, decision.connect);

@@ -170,6 +170,18 @@ TEST_F(Resolve, ApplicationKeysAtTheirLimit) {
   }
 }
 
+// The signature of a file that cannot be opened (or of no file at all) is stored as 0, as the
+// signature itself answers for such a file: the caller's old value never survives a settled profile.
+TEST_F(Resolve, UnopenableFileSignsAsZero) {
+  WriteProfile(kLedgerPayroll);
+  for (const char* file : {"/no/such/folder/file.bin", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(file != nullptr ? file : "null path");
+    Outputs out;
+    EXPECT_EQ(ResolveLoginFromProfile("Ledger", file, &out.signature, out.connect, out.username, out.password), 1);
+    EXPECT_EQ(out.signature, 0u);
+  }
+}
+
 TEST_F(Resolve, OneShotKeyIsConsumedOnce) {
   WriteProfile(
       "[Brontel]\r\nMServer.App=A\r\nMServer..=B\r\n"
