@@ -352,6 +352,40 @@ TEST_F(DllClient, ProfileFolderIsFixedUntilTheLibraryIsUnloaded) {
   EXPECT_EQ(read_int(library), 30);
 }
 
+TEST_F(DllClient, GetLoginInfoSettledByTheProfileAsksNothing) {
+  Library library;
+  ASSERT_NE(library.module(), nullptr);
+  Guarded<kConnectSize> connect;
+  Guarded<kUsernameSize> username;
+  Guarded<kPasswordSize> password;
+  uint32_t signature = 0;
+  EXPECT_EQ(library.ByOrdinal<GetLoginInfoFn>(3)(nullptr, kApplication, signed_.c_str(), &signature, connect.bytes,
+                                                  username.bytes, password.bytes),
+            1);
+  EXPECT_STREQ(connect.bytes, "CN_IPTCP:db1[1972]");
+  EXPECT_STREQ(username.bytes, "dbuser");
+  EXPECT_STREQ(password.bytes, "secret");
+  EXPECT_EQ(signature, library.ByOrdinal<GetSignatureFn>(6)(signed_.c_str()));
+  EXPECT_NE(signature, 0u);
+  EXPECT_TRUE(connect.TailIntact());
+  EXPECT_TRUE(username.TailIntact());
+  EXPECT_TRUE(password.TailIntact());
+}
+
+// A window handle that names no window makes the dialog service refuse at once: the result is its
+// failure value 0 and neither output is touched.
+TEST_F(DllClient, InputUsernamePasswordRefusesAnOwnerThatIsNoWindow) {
+  Library library;
+  ASSERT_NE(library.module(), nullptr);
+  Guarded<kTextSize> username;
+  Guarded<kCodeSize> code;
+  EXPECT_EQ(library.ByOrdinal<InputUsernamePasswordFn>(7)(reinterpret_cast<void*>(0x0BAD0BAD), "prompt",
+                                                          username.bytes, code.bytes),
+            0);
+  EXPECT_TRUE(username.Untouched());
+  EXPECT_TRUE(code.Untouched());
+}
+
 // The x87 control word of a Borland-built client: all exceptions masked, 53-bit precision. Loading and
 // unloading the library must leave the caller's floating-point set-up alone.
 constexpr uint16_t kClientControlWord = 0x1272;
