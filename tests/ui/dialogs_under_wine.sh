@@ -41,11 +41,10 @@ for _ in $(seq $((wait_s * 10))); do [ -s "$work/display" ] && break; sleep 0.1;
 export DISPLAY=:$(head -1 "$work/display")
 
 # The display comes first: the first Wine program of a session starts the prefix's desktop process,
-# which keeps the display it was started with.
+# which keeps the display it was started with. The prefix's settings have Wine draw window captions,
+# since no window manager runs, so titles show in the screenshots.
 "$source_root/tests/wine/make-prefix.sh" "$state" >"$work/prefix.log" 2>&1 || { cat "$work/prefix.log"; exit 1; }
 export WINEPREFIX=$state/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
-# No window manager runs: Wine draws the captions itself, so titles show in the screenshots.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null
 
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 ini=$work/KORVA.INI
@@ -217,10 +216,20 @@ finish
 check "credentials close box: result 2" has "result=2"
 
 # ---- German resource module under a German locale ----
+cat >"$ini" <<'INI'
+[Brontel]
+Timeout=5
+[Servers]
+Haupt=TCP:db1,1972:fibu:geheim ; Zentrale
+Ersatz=PIPE:db2 ; Ersatzserver
+INI
 modules qlogin32deu.dll
 run de_AT.UTF-8 login Ledger x
 check "German (Austria): no DEA module, DEU serves" shown "module=qlogin32deu.dll"
 check "German template's title" shown "dialog title=Serververbindung w"
+keys Down
+wait_for 'selected=Haupt'
+check "German template: same description control" shown "description=TCP:db1,1972:fibu:******   ; Zentrale"
 shot server-de.png "Serververbindung"
 keys Escape
 finish

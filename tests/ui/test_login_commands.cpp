@@ -1,0 +1,107 @@
+// qlogin login and qlogin credentials as a person at a terminal and a script see them: the choice
+// made on the terminal, the lines printed, the exit status; and no waiting where there is no terminal.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../profile/profile_test_support.h"
+#include "codec/password_code.h"
+#include "pty_session.h"
+
+namespace {
+
+constexpr char kMenu[] = "cancel\r\n> ";
+
+std::function<std::string()> Qlogin(std::vector<std::string> args) {
+  return [args] {
+    std::vector<char*> argv{const_cast<char*>(QL_QLOGIN)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(QL_QLOGIN, argv.data());
+    return std::string("exec failed");
+  };
+}
+
+bool Shows(const TerminalOutcome& outcome, const std::string& text) {
+  return outcome.screen.find(text) != std::string::npos;
+}
+
+TEST(QloginLogin, ChoiceOnTheTerminal) {
+  struct Row {
+    const char* label;
+    std::vector<std::string> args;
+    const char* keys;
+    int exitStatus;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"Enter takes the last listed", {"login", "Ledger"}, "\r", 0,
+       {"result: 1\r\n", "connect: CN_NP:b[6001]\r\n", "username: ub\r\n", "password: ******\r\n"}},
+      {"password shown on request", {"login", "Ledger", "--show-password"}, "2\r", 0,
+       {"connect: CN_IPTCP:a[1]\r\n", "password: pa\r\n"}},
+      {"cancel", {"login", "Ledger"}, "q", 1, {"result: 2\r\n", "connect: \r\n"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    WriteProfile("[Brontel]\r\nMServer.Ledger=A,B\r\n[Servers]\r\nA=TCP:a,1:ua:pa\r\nB=PIPE:b:ub:secret\r\n");
+    const TerminalOutcome outcome = RunOnTerminal(Qlogin(row.args), {{kMenu, row.keys}});
+    ASSERT_TRUE(outcome.completed) << outcome.screen;
+    EXPECT_EQ(outcome.exitStatus, row.exitStatus);
+    for (const std::string& line : row.lines) EXPECT_TRUE(Shows(outcome, line)) << line << "\n" << outcome.screen;
+    EXPECT_FALSE(Shows(outcome, "secret"));
+  }
+}
+
+TEST(QloginCredentials, PromptOnTheTerminal) {
+  char code[kPasswordCodeSize];
+  EncodePassword("pw", code);
+  const TerminalOutcome ok =
+      RunOnTerminal(Qlogin({"credentials", "Sign in"}), {{"Username: ", "alice\r"}, {"Password: ", "pw\r"}});
+  ASSERT_TRUE(ok.completed) << ok.screen;
+  EXPECT_EQ(ok.exitStatus, 0);
+  EXPECT_TRUE(Shows(ok, "username: ALICE\r\ncode: " + std::string(code) + "\r\n")) << ok.screen;
+  const TerminalOutcome cancelled = RunOnTerminal(Qlogin({"credentials"}), {{"Username: ", "\x1b"}});
+  ASSERT_TRUE(cancelled.completed) << cancelled.screen;
+  EXPECT_EQ(cancelled.exitStatus, 1);
+}
+
+// A service or a pipeline has no terminal: both commands end at once with status 2.
+TEST(QloginWithoutTerminal, EndsAtOnce) {
+  WriteProfile("[Servers]\r\nA=TCP:a\r\n");
+  for (const char* command : {"login", "credentials"}) {
+    SCOPED_TRACE(command);
+    const pid_t child = fork();
+    if (child == 0) {
+      setsid();
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(QL_QLOGIN, QL_QLOGIN, command, "Ledger", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 200 && ended == 0; ++i) {  // a hang fails after 10 s instead of blocking
+      ended = waitpid(child, &status, WNOHANG);
+      if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "still waiting";
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// GetLoginInfo's logic: the connect string after the dialog, and the outputs when the profile file
+// settles the server without one. The dialog path itself runs by keystrokes (Wine) and through a
+// pseudo-terminal (Linux).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "../profile/profile_test_support.h"
+#include "connection/login_info.h"
+#include "connection/resolve.h"
+#include "detached.h"
+
+namespace {
+
+constexpr char kSentinel = '#';
+constexpr size_t kGuard = 16;  // bytes past each stated buffer size that must stay untouched
+
+TEST(BuildInteractiveConnectString, ByProtocol) {
+  struct Row {
+    const char* label;
+    const char* entry;
+    const char* connect;
+  };
+  const Row rows[] = {
+      {"VXD ignores its host", "VXD:hostv", "CN_VXD:VBXSERVER"},
+      {"VXD without host", "VXD", "CN_VXD:VBXSERVER"},
+      {"TCP with port", "TCP:db1,1972", "CN_IPTCP:db1[1972]"},
+      {"TCP without ',' gets the parser's port", "TCP:db1", "CN_IPTCP:db1[6001]"},
+      {"TCP with ',' and no port keeps it empty", "TCP:db1,", "CN_IPTCP:db1[]"},
+      {"lower-case protocol", "tcp:db1,1972", "CN_IPTCP:db1[1972]"},
+      {"PIPE", "PIPE:db2,7", "CN_NP:db2[7]"},
+      {"PIPE with ',' and no port", "pipe:db2,:u", "CN_NP:db2[]"},
+      {"unknown protocol: its upper-case text", "xyz:h:u:p", "XYZ"},
+      {"empty entry: empty text", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ConnectionEntry entry;
+    ParseConnectionEntry(row.entry, &entry);
+    char out[kConnectSize + kGuard];
+    std::memset(out, kSentinel, sizeof out);
+    BuildInteractiveConnectString(&entry, out, kConnectSize);
+    EXPECT_STREQ(out, row.connect);
+  }
+}
+
+TEST(BuildInteractiveConnectString, LongestTextsAreCutWithinTheBuffer) {
+  // A 31-character host and a 15-character port make 57 characters; 51 and a NUL fit.
+  const std::string host(31, 'h');
+  const std::string port(15, '9');
+  ConnectionEntry entry;
+  ParseConnectionEntry(("TCP:" + host + "," + port).c_str(), &entry);
+  char out[kConnectSize + kGuard];
+  std::memset(out, kSentinel, sizeof out);
+  BuildInteractiveConnectString(&entry, out, kConnectSize);
+  EXPECT_EQ(std::string(out), ("CN_IPTCP:" + host + "[" + port + "]").substr(0, kConnectSize - 1));
+  EXPECT_EQ(std::string(out + kConnectSize, kGuard), std::string(kGuard, kSentinel));
+}
+
+struct Outputs {
+  Outputs() {
+    std::memset(connect, kSentinel, sizeof connect);
+    std::memset(username, kSentinel, sizeof username);
+    std::memset(password, kSentinel, sizeof password);
+  }
+  bool GuardsIntact() const {
+    const std::string guard(kGuard, kSentinel);
+    return std::string(connect + kConnectSize, kGuard) == guard &&
+           std::string(username + kUsernameSize, kGuard) == guard &&
+           std::string(password + kPasswordSize, kGuard) == guard;
+  }
+  uint32_t signature = 0x5EED;
+  char connect[kConnectSize + kGuard];
+  char username[kUsernameSize + kGuard];
+  char password[kPasswordSize + kGuard];
+};
+
+TEST(RunGetLoginInfo, SettledByTheProfileWithoutDialog) {
+  struct Row {
+    const char* label;
+    const char* servers;
+    const char* connect;
+    const char* username;
+    const char* password;
+  };
+  const Row rows[] = {
+      {"TCP entry", "P=TCP:db1,1972:dbuser:pw", "CN_IPTCP:db1[1972]", "dbuser", "pw"},
+      {"VXD entry keeps its host automatically", "P=VXD:hostv", "CN_VXD:hostv", "", ""},
+      {"TCP with ',' and no port gets 6001 automatically", "P=TCP:db1,", "CN_IPTCP:db1[6001]", "", ""},
+      // Resolved without a connect string: the caller gets the empty text, never its old bytes.
+      {"unknown protocol", "P=xyz:h:u:p", "", "u", "p"},
+      {"server without entry", "Other=TCP:x", "", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    WriteProfile(std::string("[Brontel]\r\nMServer=P\r\n[Servers]\r\n") + row.servers + "\r\n");
+    Outputs out;
+    EXPECT_EQ(RunGetLoginInfo(nullptr, "Ledger", ProfileFile().c_str(), &out.signature, out.connect, out.username,
+                              out.password),
+              1);
+    EXPECT_STREQ(out.connect, row.connect);
+    EXPECT_STREQ(out.username, row.username);
+    EXPECT_STREQ(out.password, row.password);
+    EXPECT_NE(out.signature, 0x5EEDu);
+    EXPECT_TRUE(out.GuardsIntact());
+  }
+}
+
+TEST(RunGetLoginInfo, NullArgumentsAreSafe) {
+  WriteProfile("[Brontel]\r\nMServer=P\r\n[Servers]\r\nP=TCP:db1,1972:dbuser:pw\r\n");
+  EXPECT_EQ(RunGetLoginInfo(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+}
+
+// Without a dialog to show, the call ends like Cancel, with the dialog service's failure value.
+TEST(RunGetLoginInfo, DialogThatCannotStartGivesEmptyTexts) {
+  WriteProfile("[Servers]\r\nP=TCP:db1,1972:dbuser:pw\r\n");
+  const int result = RunDetached([] {
+    Outputs out;
+    const int dialog = RunGetLoginInfo(nullptr, "Ledger", ProfileFile().c_str(), &out.signature, out.connect,
+                                       out.username, out.password);
+    const bool empty = out.connect[0] == '\0' && out.username[0] == '\0' && out.password[0] == '\0';
+    // No "Brontel" key: the signature is left as the caller had it.
+    return empty && out.signature == 0x5EED && out.GuardsIntact() ? dialog : 100;
+  });
+  EXPECT_EQ(result, -1);
+}
+
+}  // namespace
