@@ -3,6 +3,9 @@
 // typed only once the terminal shows what a person would wait for.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -146,6 +149,32 @@ TEST(TerminalCredentials, PasswordIsNeverEchoed) {
   EXPECT_NE(outcome.screen.find("ALICE"), std::string::npos);
   EXPECT_EQ(outcome.screen.find("TopSecret"), std::string::npos);
   EXPECT_EQ(outcome.screen.find("TOPSECRET"), std::string::npos);
+}
+
+// A background job may not take the terminal (it would be stopped): it is answered like no terminal.
+TEST(TerminalCredentials, BackgroundJobIsNotAsked) {
+  const TerminalOutcome outcome = RunOnTerminal(
+      [] {
+        // A process of its own group: the terminal's session leader cannot leave its group itself.
+        int channel[2];
+        if (pipe(channel) != 0) return std::string("no pipe");
+        const pid_t job = fork();
+        if (job == 0) {
+          setpgid(0, 0);
+          const std::string report = CredentialsReport("Sign in");
+          (void)!write(channel[1], report.data(), report.size());
+          _exit(0);
+        }
+        close(channel[1]);
+        char report[64] = "";
+        const ssize_t got = read(channel[0], report, sizeof report - 1);
+        waitpid(job, nullptr, 0);
+        return std::string(report, got > 0 ? static_cast<size_t>(got) : 0);
+      },
+      {});
+  ASSERT_TRUE(outcome.completed) << outcome.screen;
+  EXPECT_EQ(outcome.report, "-1|Sign in|");
+  EXPECT_EQ(outcome.screen.find("Username"), std::string::npos);
 }
 
 // The whole GetLoginInfo with the choice made on the terminal.
