@@ -28,8 +28,11 @@ int QLOGIN_API encrypt(const char* text, char* code);
 int QLOGIN_API EncryptPswd(const char* text, char* code);
 
 /* GetLoginInfo (QLOGIN32.3): how and as whom application connects. Stores the signature of file in
- * *signature, and fills connect (at least 52 bytes), username (64) and password (16). owner may be
- * null. Returns 1 when resolved, 2 on Cancel, or the dialog service's failure value. */
+ * *signature, and fills connect (at least 52 bytes), username (64) and password (16), each cut to fit.
+ * When the profile names a server whose entry gives no connect string, connect is the empty text.
+ * On Cancel or failure all three are empty. owner may be null. On Linux the choice is offered on the
+ * controlling terminal; without one the result is -1 at once. Returns 1 when resolved or chosen, 2 on
+ * Cancel, or the dialog service's failure value. */
 int QLOGIN_API GetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
                             char* connect, char* username, char* password);
 
@@ -54,9 +57,11 @@ int QLOGIN_API GetTarvoProfileInt(const char* section, const char* key, int def)
  * sampled) ends the sampling: the samples read so far count. */
 uint32_t QLOGIN_API GetSignature(const char* path);
 
-/* InputUsernamePassword (QLOGIN32.7): asks for a username and password. On OK (result 1) username
- * (256 bytes hold any) gets the upper-case name and code (at least 7 bytes) the encoded password;
- * on Cancel (2) or failure (-1, 0) both are left untouched. owner may be null. */
+/* InputUsernamePassword (QLOGIN32.7): asks for a username and password below prompt (cut to 255
+ * characters). On OK (result 1) username (256 bytes hold any; at most 248 characters are kept) gets
+ * the upper-case name and code (at least 7 bytes) the encoded password; on Cancel (2) or failure
+ * (-1, 0) both are left untouched. owner may be null. On Linux it asks on the controlling terminal
+ * (password not echoed); without one the result is -1 at once. */
 int QLOGIN_API InputUsernamePassword(void* owner, const char* prompt, char* username, char* code);
 
 /* GetTarvoProfileString (QLOGIN32.8): the value of key in section of the profile file as the system's
