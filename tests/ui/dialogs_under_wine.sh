@@ -10,6 +10,9 @@ client=$2
 shots=$3
 source_root=$(cd "$(dirname "$0")/../.." && pwd)
 wait_s=20  # the longest wait for a window, a report line or the client's end
+# The whole run ends itself well within CTest's limit (300 s), so its clean-up always runs: a process
+# killed by CTest would leave its Xvfb behind.
+deadline=$((SECONDS + 240))
 
 for tool in wine Xvfb xdotool import; do
   command -v $tool >/dev/null || { echo "missing tool: $tool (scripts/install-deps.sh installs it)"; exit 1; }
@@ -67,6 +70,7 @@ same_file() { cmp -s "$ini" "$work/before.ini"; }
 client_pid=""
 wait_for() {  # a report line matching the pattern, while the client runs
   for _ in $(seq $((wait_s * 10))); do
+    [ $SECONDS -lt $deadline ] || { echo "out of time"; exit 1; }
     grep -q -- "$1" "$report" 2>/dev/null && return 0
     if [ -n "$client_pid" ] && ! kill -0 "$client_pid" 2>/dev/null; then
       grep -q -- "$1" "$report" 2>/dev/null && return 0
@@ -90,8 +94,8 @@ run() {  # run LOCALE ARGS...: the client in the background, then wait for its d
   wait_for '^dialog ' || cat "$work/client.log"
   sleep 0.3  # the window takes the keyboard as it is shown
 }
-finish() {  # the client's last report line, then its process
-  wait_for '^done$'
+finish() {  # the client's last report line, then its process (ended with the session if it hangs)
+  wait_for '^done$' || "$source_root/tests/wine/stop-prefix.sh" "$state"
   wait "$client_pid" 2>/dev/null
 }
 keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
