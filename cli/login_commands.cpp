@@ -40,9 +40,10 @@ void AddLogin(CLI::App& app) {
     char connect[kConnectSize] = "";
     char username[kUsernameSize] = "";
     char password[kPasswordSize] = "";
-    const int result = RunGetLoginInfo(nullptr, options->application.c_str(), options->file.c_str(), &signature,
-                                       connect, username, password);
-    const std::string shownPassword = options->showPassword ? password : std::string(std::strlen(password), '*');
+    const int result = RunGetLoginInfo(nullptr, options->application.c_str(), options->file.c_str(),
+                                       &signature, connect, username, password);
+    const std::string shownPassword =
+        options->showPassword ? password : std::string(std::strlen(password), '*');
     std::cout << "result: " << result << "\nsignature: " << signature << "\nconnect: " << connect
               << "\nusername: " << username << "\npassword: " << shownPassword << '\n';
     FinishWithResult(result);

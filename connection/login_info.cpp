@@ -33,8 +33,8 @@ void BuildInteractiveConnectString(const ConnectionEntry* entry, char* out, size
   }
 }
 
-int RunGetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature, char* connect,
-                    char* username, char* password) {
+int RunGetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
+                    char* connect, char* username, char* password) {
   const char* name = application != nullptr ? application : "";
   const char* path = file != nullptr ? file : "";
   uint32_t unwanted = 0;

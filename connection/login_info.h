@@ -18,5 +18,5 @@ void BuildInteractiveConnectString(const ConnectionEntry* entry, char* out, size
 // it could mistake for a connection. Cancel and a dialog that cannot start give three empty texts.
 // Null texts read as empty (a null file signs as 0); null outputs are skipped.
 // Returns 1 when resolved or chosen, else the dialog's result (2 for Cancel, -1 or 0 on failure).
-int RunGetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature, char* connect,
-                    char* username, char* password);
+int RunGetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
+                    char* connect, char* username, char* password);

@@ -9,8 +9,8 @@ constexpr int kDialogFailed = -1;  // what the dialog service answers when a dia
 }
 
 /* GetLoginInfo (QLOGIN32.3) */
-extern "C" int QLOGIN_API GetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
-                                       char* connect, char* username, char* password) {
+extern "C" int QLOGIN_API GetLoginInfo(void* owner, const char* application, const char* file,
+                                       uint32_t* signature, char* connect, char* username, char* password) {
   try {
     return RunGetLoginInfo(owner, application, file, signature, connect, username, password);
   } catch (...) {

@@ -25,10 +25,11 @@ void KeepDirectory(char* path) {
 bool ComposeCandidateName(const char* directory, const char* pattern, const char* abbreviation, char* out,
                           size_t size) {
   const char* placeholder = std::strstr(pattern, "%s");
-  const size_t head = placeholder != nullptr ? static_cast<size_t>(placeholder - pattern) : std::strlen(pattern);
+  const size_t head =
+      placeholder != nullptr ? static_cast<size_t>(placeholder - pattern) : std::strlen(pattern);
   const char* tail = placeholder != nullptr ? placeholder + 2 : "";
-  const size_t needed = std::strlen(directory) + head + (placeholder != nullptr ? std::strlen(abbreviation) : 0) +
-                        std::strlen(tail);
+  const size_t needed = std::strlen(directory) + head +
+                        (placeholder != nullptr ? std::strlen(abbreviation) : 0) + std::strlen(tail);
   if (size == 0) return false;
   if (needed >= size) {
     out[0] = '\0';

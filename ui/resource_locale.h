@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr const char* kLibraryFileName = "qlogin32.dll";         // the library finds itself by this
+inline constexpr const char* kLibraryFileName = "qlogin32.dll";          // the library finds itself by this
 inline constexpr const char* kResourceModulePattern = "qlogin32%s.dll";  // %s: abbreviated language name
 inline constexpr size_t kAbbreviationSize = 4;  // three letters (LOCALE_SABBREVLANGNAME) and a NUL
 inline constexpr int kLocaleAttempts = 3;

@@ -11,7 +11,8 @@
 namespace {
 
 constexpr const char* kServersSection = "Servers";
-constexpr size_t kOverlongProbeSize = kValueSize + 1;  // one byte more than a value buffer: shows a longer entry
+constexpr size_t kOverlongProbeSize =
+    kValueSize + 1;  // one byte more than a value buffer: shows a longer entry
 
 // True when the stored entry of name has more characters than a value buffer holds.
 bool EntryIsLongerThanValue(const char* name) {

@@ -17,7 +17,8 @@ int RunDetached(const std::function<int()>& body) {
   }
   close(channel[1]);
   int result = -1000;
-  const bool got = child > 0 && read(channel[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+  const bool got =
+      child > 0 && read(channel[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
   close(channel[0]);
   int status = 0;
   if (child > 0) waitpid(child, &status, 0);

@@ -16,7 +16,7 @@ namespace {
 using GetLoginInfoFn = int(__stdcall*)(void*, const char*, const char*, uint32_t*, char*, char*, char*);
 using InputUsernamePasswordFn = int(__stdcall*)(void*, const char*, char*, char*);
 
-constexpr size_t kGuard = 64;           // sentinel bytes after each stated buffer size
+constexpr size_t kGuard = 64;  // sentinel bytes after each stated buffer size
 constexpr char kSentinel = '#';
 constexpr char kUntouched[] = "untouched";
 constexpr DWORD kPollMs = 40;
@@ -52,7 +52,8 @@ struct GuardedBuffer {
 // An export by ordinal, as the library's clients import it.
 template <typename Function>
 Function ExportAt(HMODULE library, int ordinal) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(ordinal))));
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(ordinal))));
 }
 
 std::string ControlText(HWND dialog, int id) {
@@ -66,7 +67,8 @@ std::string ComboItems(HWND dialog) {
   const LRESULT count = SendDlgItemMessageA(dialog, 1000, CB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
     char item[kControlTextSize] = "";
-    if (SendDlgItemMessageA(dialog, 1000, CB_GETLBTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof item)) continue;
+    if (SendDlgItemMessageA(dialog, 1000, CB_GETLBTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof item))
+      continue;
     SendDlgItemMessageA(dialog, 1000, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
     if (i > 0) items += '|';
     items += item;

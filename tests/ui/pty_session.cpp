@@ -13,14 +13,15 @@
 namespace {
 
 constexpr int kStepTimeoutMs = 5000;  // the longest wait for one expected text
-constexpr int kDrainMs = 200;          // what the child wrote last is already there once it ended
+constexpr int kDrainMs = 200;         // what the child wrote last is already there once it ended
 constexpr size_t kReadChunk = 4096;
 
 // Reads what the terminal shows until want appears after from (or the time runs out / it closes).
 bool ReadUntil(int master, std::string* screen, size_t from, const std::string& want) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
   while (screen->find(want, from) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd ready{master, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -46,7 +47,8 @@ bool ReadToEnd(int fd, std::string* all, int timeoutMs) {
 
 }  // namespace
 
-TerminalOutcome RunOnTerminal(const std::function<std::string()>& body, const std::vector<TerminalStep>& steps) {
+TerminalOutcome RunOnTerminal(const std::function<std::string()>& body,
+                              const std::vector<TerminalStep>& steps) {
   TerminalOutcome outcome{"", "", false, -1};
   int channel[2];
   if (pipe(channel) != 0) return outcome;

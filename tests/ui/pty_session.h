@@ -19,4 +19,5 @@ struct TerminalOutcome {
 
 // body runs in the child; its return value comes back as report. A body that runs another program
 // (exec) reports nothing; its exit status tells.
-TerminalOutcome RunOnTerminal(const std::function<std::string()>& body, const std::vector<TerminalStep>& steps);
+TerminalOutcome RunOnTerminal(const std::function<std::string()>& body,
+                              const std::vector<TerminalStep>& steps);

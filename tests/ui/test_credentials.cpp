@@ -45,7 +45,8 @@ TEST(StoreCredentials, UsernameNulCodeNulWithinTheExchangeBuffer) {
     StoreCredentials(username.c_str(), password, sizeof password);
     EXPECT_EQ(StoredUsername(), username.substr(0, row.keptLength));
     EXPECT_EQ(StoredCode(), CodeOf("Secret"));
-    EXPECT_EQ(std::string(g_module.comment, sizeof g_module.comment), std::string(sizeof g_module.comment, kSentinel));
+    EXPECT_EQ(std::string(g_module.comment, sizeof g_module.comment),
+              std::string(sizeof g_module.comment, kSentinel));
   }
 }
 
@@ -68,8 +69,9 @@ TEST(RunInputUsernamePassword, FailedDialogLeavesTheBuffersAndKeepsThePrompt) {
     std::memset(username, kSentinel, sizeof username);
     std::memset(code, kSentinel, sizeof code);
     const int dialog = RunInputUsernamePassword(nullptr, "Sign in", username, code);
-    const bool untouched = std::string(username, sizeof username) == std::string(sizeof username, kSentinel) &&
-                           std::string(code, sizeof code) == std::string(sizeof code, kSentinel);
+    const bool untouched =
+        std::string(username, sizeof username) == std::string(sizeof username, kSentinel) &&
+        std::string(code, sizeof code) == std::string(sizeof code, kSentinel);
     return untouched && std::string(g_module.exchange) == "Sign in" ? dialog : 100;
   });
   EXPECT_EQ(result, -1);

@@ -36,7 +36,8 @@ TEST(ComputeDialogPosition, FreeSpaceTimesFactor) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    const DialogPosition position = ComputeDialogPosition(1024, 768, row.windowWidth, row.windowHeight, row.fx, row.fy);
+    const DialogPosition position =
+        ComputeDialogPosition(1024, 768, row.windowWidth, row.windowHeight, row.fx, row.fy);
     EXPECT_EQ(position.x, row.x);
     EXPECT_EQ(position.y, row.y);
   }

@@ -1,9 +1,8 @@
 // The dialog templates as built: the library's own (US English) exactly as the dialogs expect them,
 // and the German module with the same ids, control kinds and styles in the same order, since the
 // same dialog procedures drive both.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cctype>
 #include <string>
@@ -92,8 +91,8 @@ class TemplateReader {
     std::wstring wide;
     for (WORD w = Word(); w != 0; w = Word()) wide += static_cast<wchar_t>(w);
     std::string narrow(wide.size() * 2 + 1, '\0');
-    const int length = WideCharToMultiByte(1252, 0, wide.c_str(), -1, narrow.data(), static_cast<int>(narrow.size()),
-                                           nullptr, nullptr);
+    const int length = WideCharToMultiByte(1252, 0, wide.c_str(), -1, narrow.data(),
+                                           static_cast<int>(narrow.size()), nullptr, nullptr);
     narrow.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
     return narrow;
   }
@@ -101,11 +100,16 @@ class TemplateReader {
     const WORD first = Word();
     if (first == 0xFFFF) {
       switch (Word()) {
-        case 0x0080: return kButton;
-        case 0x0081: return kEdit;
-        case 0x0082: return kStatic;
-        case 0x0085: return kComboBox;
-        default: return "?";
+        case 0x0080:
+          return kButton;
+        case 0x0081:
+          return kEdit;
+        case 0x0082:
+          return kStatic;
+        case 0x0085:
+          return kComboBox;
+        default:
+          return "?";
       }
     }
     at_ -= 2;
@@ -130,7 +134,8 @@ class TemplateReader {
 
 struct Module {
   explicit Module(const char* file)
-      : handle(LoadLibraryExA((std::string(QL_FRAME_DIR) + "/" + file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+      : handle(LoadLibraryExA((std::string(QL_FRAME_DIR) + "/" + file).c_str(), nullptr,
+                              LOAD_LIBRARY_AS_DATAFILE)) {}
   ~Module() {
     if (handle != nullptr) FreeLibrary(handle);
   }
@@ -167,7 +172,8 @@ const std::vector<Control> kServerControls = {
     {IDC_SERVER_APPLICATION_LABEL, kStatic, 10, 10, 50, 10, kLabel, "Application:"},
     {IDC_SERVER_APPLICATION, kStatic, 70, 10, 145, 10, kLabel, ""},
     {IDC_SERVER_CONNECTION_LABEL, kStatic, 10, 30, 50, 10, kLabel, "Connection:"},
-    {IDC_SERVER_COMBO, kComboBox, 70, 29, 110, 96, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, ""},
+    {IDC_SERVER_COMBO, kComboBox, 70, 29, 110, 96,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, ""},
     {IDC_SERVER_EDIT, kButton, 190, 28, 50, 14, kButtonStyle & ~WS_VISIBLE, "Edit..."},  // hidden
     {IDC_SERVER_DESCRIPTION_LABEL, kStatic, 10, 50, 50, 10, kLabel, "Description:"},
     {IDC_SERVER_DESCRIPTION, kStatic, 70, 50, 145, 10, kLabel, ""},

@@ -1,10 +1,9 @@
 // qlogin login and qlogin credentials as a person at a terminal and a script see them: the choice
 // made on the terminal, the lines printed, the exit status; and no waiting where there is no terminal.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -42,9 +41,15 @@ TEST(QloginLogin, ChoiceOnTheTerminal) {
     std::vector<std::string> lines;
   };
   const Row rows[] = {
-      {"Enter takes the last listed", {"login", "Ledger"}, "\r", 0,
+      {"Enter takes the last listed",
+       {"login", "Ledger"},
+       "\r",
+       0,
        {"result: 1\r\n", "connect: CN_NP:b[6001]\r\n", "username: ub\r\n", "password: ******\r\n"}},
-      {"password shown on request", {"login", "Ledger", "--show-password"}, "2\r", 0,
+      {"password shown on request",
+       {"login", "Ledger", "--show-password"},
+       "2\r",
+       0,
        {"connect: CN_IPTCP:a[1]\r\n", "password: pa\r\n"}},
       {"cancel", {"login", "Ledger"}, "q", 1, {"result: 2\r\n", "connect: \r\n"}},
   };
@@ -54,7 +59,8 @@ TEST(QloginLogin, ChoiceOnTheTerminal) {
     const TerminalOutcome outcome = RunOnTerminal(Qlogin(row.args), {{kMenu, row.keys}});
     ASSERT_TRUE(outcome.completed) << outcome.screen;
     EXPECT_EQ(outcome.exitStatus, row.exitStatus);
-    for (const std::string& line : row.lines) EXPECT_TRUE(Shows(outcome, line)) << line << "\n" << outcome.screen;
+    for (const std::string& line : row.lines)
+      EXPECT_TRUE(Shows(outcome, line)) << line << "\n" << outcome.screen;
     EXPECT_FALSE(Shows(outcome, "secret"));
   }
 }

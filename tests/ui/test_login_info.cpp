@@ -96,8 +96,8 @@ TEST(RunGetLoginInfo, SettledByTheProfileWithoutDialog) {
     SCOPED_TRACE(row.label);
     WriteProfile(std::string("[Brontel]\r\nMServer=P\r\n[Servers]\r\n") + row.servers + "\r\n");
     Outputs out;
-    EXPECT_EQ(RunGetLoginInfo(nullptr, "Ledger", ProfileFile().c_str(), &out.signature, out.connect, out.username,
-                              out.password),
+    EXPECT_EQ(RunGetLoginInfo(nullptr, "Ledger", ProfileFile().c_str(), &out.signature, out.connect,
+                              out.username, out.password),
               1);
     EXPECT_STREQ(out.connect, row.connect);
     EXPECT_STREQ(out.username, row.username);

@@ -86,7 +86,8 @@ TEST(ComposeCandidateName, NameThatDoesNotFitIsRefusedWithinTheBuffer) {
     bool fits;
   };
   // Just below, at and just above the last length that leaves room for the NUL.
-  const Row rows[] = {{kSize - 1 - nameLength - 1, true}, {kSize - 1 - nameLength, true}, {kSize - nameLength, false}};
+  const Row rows[] = {
+      {kSize - 1 - nameLength - 1, true}, {kSize - 1 - nameLength, true}, {kSize - nameLength, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.directoryLength);
     const std::string directory(row.directoryLength, 'd');

@@ -29,7 +29,8 @@ TEST(SelectServer, EntryWithCommentInExchangeAndMaskedDisplayText) {
     const char* description;
   };
   const Row rows[] = {
-      {"password masked, comment kept", "B", "PIPE:hostb:userb:secret ; spare", "PIPE:hostb,6001:userb:******   ; spare"},
+      {"password masked, comment kept", "B", "PIPE:hostb:userb:secret ; spare",
+       "PIPE:hostb,6001:userb:******   ; spare"},
       {"no password: entry as stored", "C", "VXD:c", "VXD:c"},
       {"name in other letter case", "a", "TCP:a,1:ua:pa", "TCP:a,1:ua:**"},
       {"name without entry", "Q", "", ""},
@@ -50,7 +51,8 @@ TEST(AcceptServerChoice, ChosenKeyMovesLastAndCommentIsCutOff) {
   AcceptServerChoice("B");
   EXPECT_STREQ(g_module.exchange, "PIPE:hostb:userb:secret");
   EXPECT_STREQ(g_module.comment, "spare");
-  EXPECT_EQ(ReadProfile(), "[Servers]\r\nA=TCP:a,1:ua:pa\r\nC=VXD:c\r\nB=PIPE:hostb:userb:secret ; spare\r\n");
+  EXPECT_EQ(ReadProfile(),
+            "[Servers]\r\nA=TCP:a,1:ua:pa\r\nC=VXD:c\r\nB=PIPE:hostb:userb:secret ; spare\r\n");
 }
 
 TEST(AcceptServerChoice, EmptyNameWritesNothing) {
@@ -76,7 +78,8 @@ TEST(AcceptServerChoice, EntryLongerThanAValueIsNotCut) {
     bool rewritten;
   };
   const std::string head = "TCP:h,1:u:p ; ";
-  const Row rows[] = {{255 - head.size() - 1, true}, {255 - head.size(), true}, {256 - head.size(), false}, {400, false}};
+  const Row rows[] = {
+      {255 - head.size() - 1, true}, {255 - head.size(), true}, {256 - head.size(), false}, {400, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(head.size() + row.descriptionLength);
     const std::string entry = head + std::string(row.descriptionLength, 'd');

@@ -2,7 +2,6 @@
 // dialog's order and does what its buttons do; the credentials prompt hides the password. Keys are
 // typed only once the terminal shows what a person would wait for.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,10 +13,10 @@
 #include "codec/password_code.h"
 #include "connection/login_info.h"
 #include "connection/resolve.h"
+#include "pty_session.h"
 #include "state/module_state.h"
 #include "ui/credentials.h"
 #include "ui/dialogs.h"
-#include "pty_session.h"
 
 namespace {
 
@@ -65,9 +64,13 @@ TEST(TerminalServerChoice, KeysAndTheirOutcome) {
        {{kMenu, "2\r"}},
        "1|PIPE:hostb:userb:secret|spare",
        "[Servers]\r\nA=TCP:hosta,1972:usera:pwa\r\nC=VXD:hostc\r\nB=PIPE:hostb:userb:secret ; spare\r\n"},
-      {"a number out of range asks again", {{kMenu, "9\r"}, {"No such server.", "3\r"}}, "1|TCP:hosta,1972:usera:pwa|",
+      {"a number out of range asks again",
+       {{kMenu, "9\r"}, {"No such server.", "3\r"}},
+       "1|TCP:hosta,1972:usera:pwa|",
        "[Servers]\r\nB=PIPE:hostb:userb:secret ; spare\r\nC=VXD:hostc\r\nA=TCP:hosta,1972:usera:pwa\r\n"},
-      {"erased digits do not count", {{kMenu, "3\x7f" "2\r"}}, "1|PIPE:hostb:userb:secret|spare",
+      {"erased digits do not count",
+       {{kMenu, "3\1772\r"}},  // 3, Delete (octal 177), 2, Enter
+       "1|PIPE:hostb:userb:secret|spare",
        "[Servers]\r\nA=TCP:hosta,1972:usera:pwa\r\nC=VXD:hostc\r\nB=PIPE:hostb:userb:secret ; spare\r\n"},
       {"q cancels", {{kMenu, "q"}}, "2||", nullptr},
       {"Escape cancels", {{kMenu, kEscape}}, "2||", nullptr},
@@ -105,7 +108,8 @@ std::string CredentialsReport(const char* prompt) {
   CopyText(g_module.exchange, prompt);
   const int result = RunCredentialsDialog(nullptr);
   const std::string username = g_module.exchange;
-  return std::to_string(result) + "|" + username + "|" + (result == 1 ? g_module.exchange + username.size() + 1 : "");
+  return std::to_string(result) + "|" + username + "|" +
+         (result == 1 ? g_module.exchange + username.size() + 1 : "");
 }
 
 std::string CodeOf(const char* password) {
@@ -126,12 +130,16 @@ TEST(TerminalCredentials, KeysAndTheirOutcome) {
        {{"Username: ", "alice\r"}, {"Password: ", "MiXeD\r"}},
        "1|ALICE|" + CodeOf("MiXeD")},
       {"both empty", {{"Username: ", "\r"}, {"Password: ", "\r"}}, "1||" + CodeOf("")},
-      {"blanks stay, erase works", {{"Username: ", " bobx\x7f \r"}, {"Password: ", "pw\r"}}, "1| BOB |" + CodeOf("pw")},
+      {"blanks stay, erase works",
+       {{"Username: ", " bobx\x7f \r"}, {"Password: ", "pw\r"}},
+       "1| BOB |" + CodeOf("pw")},
       {"username cut to what the exchange buffer holds",
        {{"Username: ", longName + "\r"}, {"Password: ", "p\r"}},
        "1|" + std::string(kCredentialsUsernameMax, 'N') + "|" + CodeOf("p")},
       {"Escape at the username keeps the prompt", {{"Username: ", kEscape}}, "2|Sign in|"},
-      {"Ctrl-C at the password keeps the prompt", {{"Username: ", "al\r"}, {"Password: ", "se\x03"}}, "2|Sign in|"},
+      {"Ctrl-C at the password keeps the prompt",
+       {{"Username: ", "al\r"}, {"Password: ", "se\x03"}},
+       "2|Sign in|"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

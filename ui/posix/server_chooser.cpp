@@ -48,7 +48,8 @@ Pick AskForItem(const TerminalSession& terminal, int32_t count, int32_t* index) 
     for (;;) {
       const TerminalSession::Key key = terminal.ReadKey();
       if (key.kind == TerminalSession::KeyKind::kEnd || key.kind == TerminalSession::KeyKind::kCancel ||
-          (key.kind == TerminalSession::KeyKind::kCharacter && (key.character == 'q' || key.character == 'Q'))) {
+          (key.kind == TerminalSession::KeyKind::kCharacter &&
+           (key.character == 'q' || key.character == 'Q'))) {
         terminal.Write("\n");
         return Pick::kCancelled;
       }

@@ -15,7 +15,7 @@ constexpr unsigned char kCtrlC = 0x03;
 constexpr unsigned char kCtrlD = 0x04;
 constexpr unsigned char kBackspace = 0x08;
 constexpr unsigned char kDelete = 0x7F;
-constexpr int kEscapeFollowMs = 50;  // bytes after ESC within this time belong to a key's sequence
+constexpr int kEscapeFollowMs = 50;   // bytes after ESC within this time belong to a key's sequence
 constexpr size_t kOutputChunk = 256;  // sanitised output is written in pieces of this size
 
 void WriteAll(int fd, const char* bytes, size_t length) {
@@ -143,7 +143,8 @@ FieldEnd ReadField(const TerminalSession& terminal, char* out, size_t size, Echo
           break;
         }
         char c = key.character;
-        if (echo == Echo::kUpperCase && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // as ES_UPPERCASE
+        if (echo == Echo::kUpperCase && c >= 'a' && c <= 'z')
+          c = static_cast<char>(c - 'a' + 'A');  // as ES_UPPERCASE
         out[length++] = c;
         out[length] = '\0';
         if (echo != Echo::kHidden) {

@@ -30,8 +30,8 @@ void FillComboBox(HWND dialog, int control, StringList list) {
 
 void ShowServerDescription(HWND dialog) {
   char name[kServerNameSize];
-  const LRESULT length = SendDlgItemMessageA(dialog, IDC_SERVER_COMBO, WM_GETTEXT, sizeof name,
-                                             reinterpret_cast<LPARAM>(name));
+  const LRESULT length =
+      SendDlgItemMessageA(dialog, IDC_SERVER_COMBO, WM_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
   if (length <= 0) name[0] = '\0';
   char description[kDisplayTextSize];
   SelectServer(name, description);
