@@ -21,7 +21,7 @@ name=$(awk '/^Name[[:space:]]/ { print $NF; exit }' <<<"$headers")
 [ "$name" = "QLOGIN32.dll" ] || problem "export directory names the module '$name', not 'QLOGIN32.dll'"
 
 # The reviewed list: "name @ordinal" lines of the .def's EXPORTS.
-want=$(awk '/^EXPORTS/ { on = 1; next } on && /@[0-9]+/ { sub(/@/, "", $2); print $2, $1 }' "$def" | sort -n)
+want=$(awk '/^EXPORTS/ { on = 1; next } on && /@[0-9]+/ { sub(/@[0-9]+$/, "", $1); sub(/@/, "", $2); print $2, $1 }' "$def" | sort -n)
 [ "$(wc -l <<<"$want")" = 12 ] || problem "the .def lists $(wc -l <<<"$want") exports, not 12"
 
 # objdump lists each name with its index in the address table; the ordinal is index + base.

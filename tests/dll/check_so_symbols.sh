@@ -7,7 +7,7 @@ nm=$1 library=$2 def=$3 map=$4
 fail=0
 problem() { echo "FAIL: $*"; fail=1; }
 
-from_def=$(awk '/^EXPORTS/ { on = 1; next } on && /@[0-9]+/ { print $1 }' "$def" | sort)
+from_def=$(awk '/^EXPORTS/ { on = 1; next } on && /@[0-9]+/ { sub(/@[0-9]+$/, "", $1); print $1 }' "$def" | sort)
 from_map=$(awk '/global:/ { on = 1; next } /local:/ { on = 0 }
   on { n = split($0, names, ";"); for (i = 1; i <= n; i++) { gsub(/[[:space:]]/, "", names[i]); if (names[i] != "") print names[i] } }' "$map" | sort)
 defined=$("$nm" -D --defined-only "$library") || { echo "FAIL: $nm cannot read $library"; exit 1; }
