@@ -26,5 +26,8 @@ for preset in native win32; do
 done
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
+# One plain tally over both presets: "N passed, M failed".
+printf '%s\n' "${summary[@]}" | awk '/tests failed out of/ { failed += $(NF-5); total += $NF }
+  END { printf "tests: %d passed, %d failed\n", total - failed, failed }'
 [ $rc = 0 ] && echo "all tests passed" || echo "FAILED"
 exit $rc

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/text_copy.h"
 #include "platform/platform.h"
 
 namespace {
@@ -116,7 +117,7 @@ struct InihLookup {
 int InihFindValue(void* user, const char* section, const char* name, const char* value) {
   auto* lookup = static_cast<InihLookup*>(user);
   if (!lookup->found && strcasecmp(section, lookup->section) == 0 && strcasecmp(name, lookup->key) == 0) {
-    snprintf(lookup->value, sizeof lookup->value, "%s", value);
+    CopyText(lookup->value, value);
     lookup->found = true;
   }
   return 1;
