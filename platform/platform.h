@@ -21,6 +21,25 @@ uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t def
 // Stores key = value; a null value removes the key, a null key removes the section. False on failure.
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file);
 
+// Holds the lock that orders the profile's writers for the life of the object, so that a read and the
+// write that depends on it are one step: no other writer comes between them. This thread's own writes
+// inside go through; create and destroy it on one thread, around that thread's calls only. On Linux it
+// is the provider's writer lock (every process using the library); on Windows, whose profile functions
+// keep no lock, a named mutex orders this library's own instances. When the lock cannot be had, Held()
+// is false and the calls inside go on unordered, as they would without it.
+class ProfileUpdate {
+ public:
+  explicit ProfileUpdate(const char* file);
+  ~ProfileUpdate();
+  ProfileUpdate(const ProfileUpdate&) = delete;
+  ProfileUpdate& operator=(const ProfileUpdate&) = delete;
+
+  bool Held() const { return lock_ != nullptr; }
+
+ private:
+  void* lock_ = nullptr;  // the platform's lock object, null when not held
+};
+
 // The folder the profile file falls back to (the Windows directory; /etc on Linux). Returns its length,
 // or 0 on failure; at most size - 1 characters are written.
 uint32_t GetWindowsDirectoryA(char* out, uint32_t size);

@@ -23,6 +23,31 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   return ::WritePrivateProfileStringA(section, key, value, file) != FALSE;
 }
 
+namespace {
+// One mutex for the session orders this library's own instances around a read and the write that
+// depends on it; the profile functions themselves stay Windows' own.
+constexpr char kUpdateMutexName[] = "Local\\qlogin32.ProfileUpdate";
+// A holder that hangs must not hang every other instance: after this long the caller goes on unordered.
+constexpr DWORD kUpdateWaitMs = 10000;
+}  // namespace
+
+ProfileUpdate::ProfileUpdate(const char*) {
+  HANDLE mutex = ::CreateMutexA(nullptr, FALSE, kUpdateMutexName);
+  if (mutex == nullptr) return;
+  const DWORD waited = ::WaitForSingleObject(mutex, kUpdateWaitMs);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {  // abandoned: its holder died, it is ours now
+    lock_ = mutex;
+    return;
+  }
+  ::CloseHandle(mutex);
+}
+
+ProfileUpdate::~ProfileUpdate() {
+  if (lock_ == nullptr) return;
+  ::ReleaseMutex(static_cast<HANDLE>(lock_));
+  ::CloseHandle(static_cast<HANDLE>(lock_));
+}
+
 uint32_t GetWindowsDirectoryA(char* out, uint32_t size) { return ::GetWindowsDirectoryA(out, size); }
 
 MemHandle GlobalAlloc(uint32_t flags, size_t bytes) { return ::GlobalAlloc(flags, bytes); }

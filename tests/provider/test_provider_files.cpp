@@ -1,5 +1,6 @@
-// The provider's file handling: failures at any system call leave the old file whole, modes and owners
-// survive a rewrite, stale temporaries are cleaned up, links are written through, writers serialise.
+// The provider's file handling: failures at any system call leave the old file whole, interrupted
+// calls are carried on, modes and owners survive a rewrite, stale temporaries are cleaned up, links
+// are written through, writers serialise.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,6 +31,19 @@ int OpenFolderFails(int dir, const char* path, int flags, mode_t mode) {
   if (flags & O_DIRECTORY) return errno = EACCES, -1;
   return RealSystemCalls().openat(dir, path, flags, mode);
 }
+int OpenFileFails(int dir, const char* path, int flags, mode_t mode) {
+  if (!(flags & (O_CREAT | O_DIRECTORY))) return errno = EACCES, -1;
+  return RealSystemCalls().openat(dir, path, flags, mode);
+}
+// fstat fails for the kind of file named: the folder the lock is taken on, or the profile itself.
+template <mode_t kKind>
+int FstatFails(int fd, struct stat* status) {
+  int rc = RealSystemCalls().fstat(fd, status);
+  if (rc == 0 && (status->st_mode & S_IFMT) == kKind) return errno = EIO, -1;
+  return rc;
+}
+int AccessCheckFails(int, const char*, int, int) { return errno = EIO, -1; }
+int UnlinkFails(int, const char*, int) { return errno = EBUSY, -1; }
 ssize_t ReadFails(int, void*, size_t) { return errno = EIO, -1; }
 ssize_t WriteFails(int, const void*, size_t) { return errno = ENOSPC, -1; }
 // Writes a few bytes, then the disk is full: a partial temporary must not replace the file.
@@ -54,6 +68,7 @@ int FchmodFails(int, mode_t) { return errno = EPERM, -1; }
 struct FaultCase {
   const char* label;
   std::function<void(SystemCalls&)> inject;
+  int tempsLeft = 0;  // temporaries the failed writes cannot remove; the next write removes them
 };
 
 const FaultCase kFaults[] = {
@@ -67,6 +82,16 @@ const FaultCase kFaults[] = {
     {"flush fails", [](SystemCalls& s) { s.fsync = FsyncFails; }},
     {"close reports a lost write", [](SystemCalls& s) { s.close = CloseFails; }},
     {"rename fails", [](SystemCalls& s) { s.renameat = RenameFails; }},
+    {"folder identity cannot be read", [](SystemCalls& s) { s.fstat = FstatFails<S_IFDIR>; }},
+    {"file cannot be opened for reading", [](SystemCalls& s) { s.openat = OpenFileFails; }},
+    {"file status cannot be read", [](SystemCalls& s) { s.fstat = FstatFails<S_IFREG>; }},
+    {"write access cannot be checked", [](SystemCalls& s) { s.faccessat = AccessCheckFails; }},
+    {"rename fails and the temporary cannot be removed",
+     [](SystemCalls& s) {
+       s.renameat = RenameFails;
+       s.unlinkat = UnlinkFails;
+     },
+     2},
 };
 
 using ProviderFiles = ProviderFolder;
@@ -82,12 +107,48 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
       EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", nullptr, nullptr, path_.c_str()));
     }
     EXPECT_EQ(Take(), kBefore);
-    EXPECT_TRUE(Others().empty());
+    EXPECT_EQ(Others().size(), static_cast<size_t>(fault.tempsLeft));
     char value[8];
     EXPECT_EQ(platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()), 1u);
-    // Nothing stays stuck: the next write goes through.
+    // Nothing stays stuck: the next write goes through and clears what the failed ones left.
     EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "c", path_.c_str()));
     EXPECT_EQ(Take(), "; keep\n[Brontel]\nMServer=c\n");
+    EXPECT_TRUE(Others().empty());
+  }
+}
+
+// Calls that a signal interrupts, and writes that take only part of the bytes, are carried on: the
+// write succeeds with the whole file.
+// Every other call of one kind is interrupted before it starts; the next one goes through.
+template <auto kCall, typename... Args>
+auto InterruptedOnce(Args... args) {
+  static thread_local bool interrupted = false;
+  using Result = decltype((RealSystemCalls().*kCall)(args...));
+  interrupted = !interrupted;
+  if (interrupted) return errno = EINTR, Result{-1};
+  return (RealSystemCalls().*kCall)(args...);
+}
+ssize_t WriteThreeBytesAtATime(int fd, const void* buffer, size_t bytes) {
+  return RealSystemCalls().write(fd, buffer, bytes < 3 ? bytes : 3);
+}
+
+TEST_F(ProviderFiles, InterruptedAndShortCallsAreCarriedOn) {
+  const FaultCase kCarriedOn[] = {
+      {"lock interrupted", [](SystemCalls& s) { s.flock = InterruptedOnce<&SystemCalls::flock, int, int>; }},
+      {"read interrupted",
+       [](SystemCalls& s) { s.read = InterruptedOnce<&SystemCalls::read, int, void*, size_t>; }},
+      {"write interrupted",
+       [](SystemCalls& s) { s.write = InterruptedOnce<&SystemCalls::write, int, const void*, size_t>; }},
+      {"short writes", [](SystemCalls& s) { s.write = WriteThreeBytesAtATime; }},
+  };
+  for (const FaultCase& fault : kCarriedOn) {
+    SCOPED_TRACE(fault.label);
+    Put(kBefore);
+    ScopedSystemCalls calls;
+    fault.inject(*calls);
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
+    EXPECT_EQ(Take(), "; keep\n[Brontel]\nMServer=bbbbbbbbbbbbbbbb\n");
+    EXPECT_TRUE(Others().empty());
   }
 }
 

@@ -41,6 +41,14 @@ long TempOwner(std::string_view entry, std::string_view prefix) {
   return pid;
 }
 
+// The folder lock this thread holds outermost, which its inner locks of the same folder share.
+struct ThreadLock {
+  int fd = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+thread_local ThreadLock t_outerLock;
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t wrote = Sys().write(fd, bytes.data(), bytes.size());
@@ -56,14 +64,30 @@ bool WriteAll(int fd, std::string_view bytes) {
 FolderLock::FolderLock(const std::string& folder) {
   fd_ = Sys().openat(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd_ < 0) return;
+  // The folder's identity, not its spelling: "/x", "/x/." and a link to /x are one folder.
+  struct stat status;
+  if (Sys().fstat(fd_, &status) != 0) return;
+  ThreadLock& outer = t_outerLock;
+  if (outer.fd >= 0 && outer.device == status.st_dev && outer.inode == status.st_ino) {
+    Sys().close(fd_);
+    fd_ = outer.fd;
+    held_ = shared_ = true;
+    return;
+  }
   int rc;
   do {
     rc = Sys().flock(fd_, LOCK_EX);
   } while (rc != 0 && errno == EINTR);
   held_ = rc == 0;
+  if (held_ && outer.fd < 0) {
+    outer = {fd_, status.st_dev, status.st_ino};
+    outer_ = true;
+  }
 }
 
 FolderLock::~FolderLock() {
+  if (shared_) return;
+  if (outer_) t_outerLock = ThreadLock{};
   if (fd_ >= 0) Sys().close(fd_);  // closing the only descriptor releases the lock
 }
 

@@ -10,7 +10,10 @@ namespace platform::provider {
 
 // Opens the folder and holds an exclusive advisory lock on it until destroyed. Writers lock the folder
 // rather than the file: the rename gives the file a new inode with every write, while the folder's
-// inode stays, and the folder exists (and can be locked) before the file does.
+// inode stays, and the folder exists (and can be locked) before the file does. A flock belongs to an
+// open description, so a second lock of the same folder by the thread that holds one (a write inside
+// an update transaction) would wait for itself forever: it shares the held lock instead. Other threads
+// open descriptions of their own and wait, as other processes do. Create and destroy on one thread.
 class FolderLock {
  public:
   explicit FolderLock(const std::string& folder);
@@ -24,6 +27,8 @@ class FolderLock {
  private:
   int fd_ = -1;
   bool held_ = false;
+  bool shared_ = false;  // the thread's outer lock of this folder, which stays when this one goes
+  bool outer_ = false;   // this is the thread's outer lock, which inner ones share
 };
 
 // The name of the n-th temporary file of this process for name: ".<name>.tmp.<pid>.<n>".

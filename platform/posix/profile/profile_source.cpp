@@ -2,6 +2,8 @@
 #include "platform/posix/profile/profile_source.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <time.h>
 
 #include <cerrno>
@@ -92,6 +94,14 @@ bool ResolveProfilePath(const char* file, ProfilePath* out) {
   out->name = full.substr(slash + 1);
   out->full = std::move(full);
   return true;
+}
+
+bool FollowLink(ProfilePath* path) {
+  struct stat status;
+  if (::lstat(path->full.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+  std::unique_ptr<char, decltype(&::free)> target(::realpath(path->full.c_str(), nullptr), ::free);
+  if (target == nullptr) return false;
+  return ResolveProfilePath(target.get(), path);
 }
 
 ReadOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status) {

@@ -20,6 +20,10 @@ struct ProfilePath {
 // name no file.
 bool ResolveProfilePath(const char* file, ProfilePath* out);
 
+// Writes go to the file a symbolic link names, so that the rename replaces the file, not the link:
+// turns path into the link's target. False for a dangling or looping link (nothing sound to replace).
+bool FollowLink(ProfilePath* path);
+
 enum class ReadOutcome { kRead, kMissing, kFailed };
 
 // Reads the whole file name (relative to the folder descriptor dir) into bytes and its status.

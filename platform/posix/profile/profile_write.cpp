@@ -1,12 +1,9 @@
 // WritePrivateProfileStringA on Linux: read, edit in place and replace the file atomically, all under
 // the folder lock so that concurrent writers (threads or processes) never lose each other's updates.
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <memory>
 
 #include "platform/platform.h"
 #include "platform/posix/profile/file_replace.h"
@@ -21,15 +18,6 @@ namespace {
 // header), so such writes are refused instead of injected into the file.
 bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
-// Writes go to the file a symbolic link names, so that the rename replaces the file, not the link.
-bool FollowLink(provider::ProfilePath* path) {
-  struct stat status;
-  if (::lstat(path->full.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
-  std::unique_ptr<char, decltype(&::free)> target(::realpath(path->full.c_str(), nullptr), ::free);
-  if (target == nullptr) return false;  // a dangling or looping link: nothing sound to replace
-  return provider::ResolveProfilePath(target.get(), path);
-}
-
 }  // namespace
 
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
@@ -40,7 +28,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   provider::ProfilePath named;
   if (!provider::ResolveProfilePath(file, &named)) return false;
   provider::ProfilePath path = named;
-  if (!FollowLink(&path)) return false;
+  if (!provider::FollowLink(&path)) return false;
 
   provider::FolderLock lock(path.folder);
   if (!lock.Held()) return false;
