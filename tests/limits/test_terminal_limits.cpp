@@ -1,0 +1,84 @@
+// The dialogs' widths on Linux, driven through a pseudo-terminal: GetLoginInfo's buffers on the
+// interactive path, the server choice's 119-character application key, and the credentials' 248-character
+// username and 255-character prompt, each through the export into sentinel-guarded caller buffers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../profile/profile_test_support.h"
+#include "../ui/pty_session.h"
+#include "codec/password_code.h"
+#include "guarded_buffer.h"
+#include "login_limits.h"
+#include "qlogin32.h"
+
+namespace {
+
+constexpr char kMenu[] = "cancel\r\n> ";
+
+std::string ChooseFirst(const std::string& application) {
+  const TerminalOutcome outcome = RunOnTerminal(
+      [&application] {
+        LoginBuffers out;
+        uint32_t signature = 0;
+        const int result = GetLoginInfo(nullptr, application.c_str(), nullptr, &signature, out.connect.data(),
+                                        out.username.data(), out.password.data());
+        return out.Report(result);
+      },
+      {{kMenu, "\r"}});
+  return outcome.completed ? outcome.report : "incomplete: " + outcome.screen;
+}
+
+std::string CodeOf(const std::string& password) {
+  char code[kPasswordCodeSize];
+  EncodePassword(password.c_str(), code);
+  return code;
+}
+
+}  // namespace
+
+TEST(TerminalLimits, InteractivePathCutsEachTextToTheCallersBuffer) {
+  const LoginRow rows[] = {EdgeRow(0), EdgeRow(1), EdgeRow(2), EdgeRow(3), FarRow()};
+  for (const LoginRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    // A list of servers settles nothing: the choice is offered, its last name first.
+    WriteProfile("[Brontel]\r\nMServer.App=X,S\r\n[Servers]\r\nX=TCP:x:y\r\nS=" + row.Entry() + "\r\n");
+    EXPECT_EQ(ChooseFirst("App"), ExpectedReport(row));
+  }
+}
+
+TEST(TerminalLimits, ServerChoiceKeysTheApplicationByItsFirst119Characters) {
+  for (size_t length : {118, 119, 120, 121, 251}) {
+    SCOPED_TRACE("application name of " + std::to_string(length) + " characters");
+    const std::string name = Pattern(length);
+    // Only the 119-character key lists Y; a dialog that looked up another key would offer every
+    // server, Z first.
+    WriteProfile("[Brontel]\r\nMServer." + name.substr(0, std::min<size_t>(length, 119)) +
+                 "=X,Y\r\n[Servers]\r\nY=TCP:hy:uy\r\nX=TCP:hx:ux\r\nZ=TCP:hz:uz\r\n");
+    EXPECT_EQ(ChooseFirst(name), "1|CN_IPTCP:hy[6001]|uy||intact");
+  }
+}
+
+TEST(TerminalLimits, CredentialsKeepAtMost248UsernameCharactersAndA255CharacterPrompt) {
+  for (size_t k = 0; k < 4; ++k) {
+    const size_t nameLength = 247 + k;
+    const size_t promptLength = 254 + k;
+    SCOPED_TRACE("username " + std::to_string(nameLength) + ", prompt " + std::to_string(promptLength));
+    const std::string prompt = Pattern(promptLength, 'p');
+    const TerminalOutcome outcome = RunOnTerminal(
+        [&prompt] {
+          GuardedBuffer username(256);
+          GuardedBuffer code(kPasswordCodeSize);
+          const int result = InputUsernamePassword(nullptr, prompt.c_str(), username.data(), code.data());
+          return std::to_string(result) + "|" + username.Text() + "|" + code.Text() + "|" +
+                 (username.GuardsIntact() && code.GuardsIntact() ? "intact" : "overwritten");
+        },
+        {{"Username: ", Pattern(nameLength, 'a') + "\r"}, {"Password: ", "secret\r"}});
+    ASSERT_TRUE(outcome.completed) << outcome.screen;
+    std::string upper = Pattern(std::min<size_t>(nameLength, 248), 'a');
+    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+    EXPECT_EQ(outcome.report, "1|" + upper + "|" + CodeOf("secret") + "|intact");
+    EXPECT_NE(outcome.screen.find(prompt.substr(0, 255) + "\r\n"), std::string::npos);
+  }
+}
