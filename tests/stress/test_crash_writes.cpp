@@ -1,0 +1,148 @@
+// A writer killed (SIGKILL) at random moments during a stream of writes: after every kill the profile is
+// exactly the file of the last write the writer finished, or of the one it was making, never a mixture,
+// and a temporary the killed writer left is gone as soon as the next writer has written.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tests/provider/provider_fixture.h"
+#include "tests/stress/stress_support.h"
+
+namespace {
+
+constexpr int kKills = 200;              // per unit of QL_STRESS_SCALE
+constexpr int kKeys = 8;                 // keys the writes cycle through, so files grow and shrink
+constexpr int kLongestFillBytes = 2000;  // the longest filler of one value: files of up to some 16 KB
+// The longest wait before a kill, in microseconds: a few writes' time (each a rename and two flushes),
+// so kills fall before, inside and after the write in flight.
+constexpr int kLongestDelayUs = 8000;
+constexpr char kSection[] = "Crash";
+
+// The file the writer makes, kept as its keys in file order: a set replaces a key where it stands or
+// appends it, a delete removes its line.
+struct Model {
+  std::vector<std::pair<std::string, std::string>> keys;
+
+  // Step n (from 1): every fifth deletes a key, the others set one to a value of n's own length.
+  struct Step {
+    std::string key;
+    std::string value;
+    bool remove;
+  };
+  static Step StepOf(long n) {
+    if (n % 5 == 0) return {"k" + std::to_string((n / 5) % kKeys), "", true};
+    const std::string fill(static_cast<size_t>((n * 37) % kLongestFillBytes),
+                           static_cast<char>('a' + n % 26));
+    return {"k" + std::to_string(n % kKeys), std::to_string(n) + "-" + fill, false};
+  }
+
+  void Apply(long n) {
+    const Step step = StepOf(n);
+    auto found = keys.begin();
+    while (found != keys.end() && found->first != step.key) ++found;
+    if (step.remove) {
+      if (found != keys.end()) keys.erase(found);
+    } else if (found != keys.end()) {
+      found->second = step.value;
+    } else {
+      keys.emplace_back(step.key, step.value);
+    }
+  }
+
+  std::string Render() const {
+    std::string bytes = std::string("[") + kSection + "]\n";
+    for (const auto& [key, value] : keys) bytes += key + "=" + value + "\n";
+    return bytes;
+  }
+};
+
+// The writer: steps first, first + 1, ... until killed, one byte down the pipe after each finished
+// step. Never returns.
+[[noreturn]] void Writer(const std::string& path, long first, int progress) {
+  for (long n = first;; ++n) {
+    const Model::Step step = Model::StepOf(n);
+    if (!platform::WritePrivateProfileStringA(kSection, step.key.c_str(),
+                                              step.remove ? nullptr : step.value.c_str(), path.c_str())) {
+      ::_exit(3);
+    }
+    if (::write(progress, "+", 1) != 1) ::_exit(4);
+  }
+}
+
+using CrashedWriter = ProviderFolder;
+
+TEST_F(CrashedWriter, LeavesTheOldOrTheNewFileAndNoTemporaryForLong) {
+  const int kills = kKills * StressScale();
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> delay(0, kLongestDelayUs);
+  Model model;
+  Put(model.Render());
+  long done = 0;  // steps the file holds
+  int keptOld = 0;
+  int tookNew = 0;
+  int tempsLeft = 0;
+  long longestRun = 0;
+  std::set<std::string> states;
+  for (int kill = 0; kill < kills && !HasFailure(); ++kill) {
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(progress[0]);
+      Writer(path_, done + 1, progress[1]);
+    }
+    ::close(progress[1]);
+    // Kill only once the first step is through: by then the writer has removed what its killed
+    // predecessor left, which is what the check of temporaries below relies on.
+    char byte;
+    long finished = ::read(progress[0], &byte, 1) == 1 ? 1 : 0;
+    ASSERT_EQ(finished, 1) << "the writer failed before its first step";
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ASSERT_EQ(WaitForChild(child), 128 + SIGKILL);
+    while (::read(progress[0], &byte, 1) == 1) ++finished;
+    ::close(progress[0]);
+    longestRun = std::max(longestRun, finished);
+
+    for (long n = done + 1; n <= done + finished; ++n) model.Apply(n);
+    const std::string old = model.Render();
+    Model next = model;
+    next.Apply(done + finished + 1);
+    const std::string file = Take().value_or("(no file)");
+    if (file == old) {
+      ++keptOld;
+      done += finished;
+    } else if (file == next.Render()) {
+      ++tookNew;
+      model = next;
+      done += finished + 1;
+    } else {
+      ADD_FAILURE() << "kill " << kill << ": after step " << done + finished << " the file is\n" << file;
+    }
+    states.insert(file);
+    // At most the one temporary of the writer just killed; any older one is gone.
+    const std::vector<std::string> others = Others();
+    EXPECT_LE(others.size(), 1u);
+    for (const std::string& name : others) {
+      EXPECT_EQ(name.rfind(".KORVA.INI.tmp." + std::to_string(child) + ".", 0), 0u) << name;
+    }
+    tempsLeft += static_cast<int>(others.size());
+  }
+  EXPECT_TRUE(platform::WritePrivateProfileStringA(kSection, "last", "1", path_.c_str()));
+  EXPECT_TRUE(Others().empty());
+  std::cout << kills << " kills over " << done << " writes (at most " << longestRun
+            << " per writer): " << keptOld << " left the old file, " << tookNew
+            << " the new one, with the new file's report lost; " << states.size() << " distinct files seen; "
+            << tempsLeft << " temporaries left behind, each removed by the next writer\n";
+}
+
+}  // namespace
