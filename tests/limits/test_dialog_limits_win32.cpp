@@ -1,0 +1,152 @@
+// The Win32 dialogs' widths, driven in-process: the test calls the DLL's exports (taken by ordinal)
+// while a timer on the same thread finds the dialog, sets its controls' texts as a program can (past
+// what the fields would take by typing, since they do not scroll) and presses OK.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "../profile/profile_test_support.h"
+#include "codec/password_code.h"
+#include "guarded_buffer.h"
+#include "login_limits.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using GetLoginInfoFn = int(__stdcall*)(void*, const char*, const char*, uint32_t*, char*, char*, char*);
+using InputUsernamePasswordFn = int(__stdcall*)(void*, const char*, char*, char*);
+using EncryptFn = int(__stdcall*)(const char*, char*);
+
+constexpr UINT kTimerMs = 50;           // how often the timer looks for the dialog
+constexpr size_t kControlTextSize = 1024;  // more than any control text here
+
+// What the timer does once it finds the dialog; it then stops.
+std::function<void(HWND)> g_script;
+UINT_PTR g_timer = 0;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  char className[16] = "";
+  GetClassNameA(window, className, sizeof className);
+  if (std::string(className) != "#32770") return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr || !g_script) return;
+  KillTimer(nullptr, g_timer);
+  auto script = std::move(g_script);
+  g_script = nullptr;
+  script(dialog);
+}
+
+// Runs call with script applied to the dialog it shows.
+template <typename Call>
+int WithDialog(std::function<void(HWND)> script, Call call) {
+  g_script = std::move(script);
+  g_timer = SetTimer(nullptr, 0, kTimerMs, OnTimer);
+  const int result = call();
+  KillTimer(nullptr, g_timer);
+  g_script = nullptr;
+  return result;
+}
+
+void PressOk(HWND dialog) { SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); }
+
+// Selects the first offered server as a person does, which the dialog answers with its description.
+void ChooseFirstServer(HWND dialog) {
+  SendDlgItemMessageA(dialog, IDC_SERVER_COMBO, CB_SETCURSEL, 0, 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SERVER_COMBO, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_SERVER_COMBO)));
+  PressOk(dialog);
+}
+
+class DialogLimits : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    library_ = LoadLibraryA("qlogin32.dll");
+    ASSERT_NE(library_, nullptr);
+  }
+  static void TearDownTestSuite() { FreeLibrary(library_); }
+
+  template <typename Fn>
+  static Fn Export(WORD ordinal) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library_, MAKEINTRESOURCEA(ordinal))));
+  }
+
+  std::string ChooseFirst(const std::string& application) {
+    LoginBuffers out;
+    uint32_t signature = 0;
+    const int result = WithDialog(ChooseFirstServer, [&] {
+      return Export<GetLoginInfoFn>(3)(nullptr, application.c_str(), nullptr, &signature, out.connect.data(),
+                                       out.username.data(), out.password.data());
+    });
+    return out.Report(result);
+  }
+
+  static HMODULE library_;
+};
+
+HMODULE DialogLimits::library_ = nullptr;
+
+}  // namespace
+
+TEST_F(DialogLimits, InteractivePathCutsEachTextToTheCallersBuffer) {
+  const LoginRow rows[] = {EdgeRow(0), EdgeRow(1), EdgeRow(2), EdgeRow(3), FarRow()};
+  for (const LoginRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    WriteProfile("[Brontel]\r\nMServer.App=X,S\r\n[Servers]\r\nX=TCP:x:y\r\nS=" + row.Entry() + "\r\n");
+    EXPECT_EQ(ChooseFirst("App"), ExpectedReport(row));
+  }
+}
+
+TEST_F(DialogLimits, ServerDialogKeysTheApplicationByItsFirst119Characters) {
+  for (size_t length : {118, 119, 120, 121, 251}) {
+    SCOPED_TRACE("application name of " + std::to_string(length) + " characters");
+    const std::string name = Pattern(length);
+    // Only the 119-character key lists Y; every server would be offered Z first.
+    WriteProfile("[Brontel]\r\nMServer." + name.substr(0, std::min<size_t>(length, 119)) +
+                 "=X,Y\r\n[Servers]\r\nY=TCP:hy:uy\r\nX=TCP:hx:ux\r\nZ=TCP:hz:uz\r\n");
+    EXPECT_EQ(ChooseFirst(name), "1|CN_IPTCP:hy[6001]|uy||intact");
+  }
+}
+
+TEST_F(DialogLimits, CredentialsKeepAtMost248UsernameCharactersAndA255CharacterPrompt) {
+  char secretCode[kPasswordCodeSize];
+  Export<EncryptFn>(1)("secret", secretCode);
+  struct Row {
+    size_t username;
+    size_t prompt;
+  } rows[] = {{247, 254}, {248, 255}, {249, 256}, {250, 257}, {1000, 1000}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("username " + std::to_string(row.username) + ", prompt " + std::to_string(row.prompt));
+    std::string name = Pattern(row.username);
+    for (char& c : name) c = static_cast<char>(c - 'a' + 'A');  // as the upper-case field keeps it
+    const std::string prompt = Pattern(row.prompt, 'p');
+    std::string shownPrompt;
+    GuardedBuffer username(256);
+    GuardedBuffer code(kPasswordCodeSize);
+    const int result = WithDialog(
+        [&](HWND dialog) {
+          char text[kControlTextSize] = "";
+          GetDlgItemTextA(dialog, IDC_CREDENTIALS_PROMPT, text, sizeof text);
+          shownPrompt = text;
+          SetDlgItemTextA(dialog, IDC_CREDENTIALS_USERNAME, name.c_str());
+          SetDlgItemTextA(dialog, IDC_CREDENTIALS_PASSWORD, "secret");
+          PressOk(dialog);
+        },
+        [&] { return Export<InputUsernamePasswordFn>(7)(nullptr, prompt.c_str(), username.data(), code.data()); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(username.Text(), name.substr(0, 248));
+    EXPECT_EQ(code.Text(), std::string(secretCode));
+    EXPECT_TRUE(username.GuardsIntact());
+    EXPECT_TRUE(code.GuardsIntact());
+    EXPECT_EQ(shownPrompt, prompt.substr(0, 255));
+  }
+}
