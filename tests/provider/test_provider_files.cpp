@@ -160,16 +160,21 @@ TEST_F(ProviderFiles, AFailedCreationLeavesNoFile) {
   EXPECT_TRUE(Others().empty());
 }
 
+// The exact mode, special bits included, whatever the writer's umask would give a new file.
 TEST_F(ProviderFiles, ModeSurvivesARewrite) {
-  for (mode_t mode : {0600u, 0604u, 0640u, 0664u}) {
-    SCOPED_TRACE(mode);
-    Put(kBefore);
-    ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
-    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", std::to_string(mode).c_str(),
-                                                     path_.c_str()));
-    struct stat status;
-    ASSERT_EQ(::stat(path_.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, mode);
+  for (mode_t mask : {022u, 077u}) {
+    for (mode_t mode : {0600u, 0604u, 0640u, 0664u, 02660u, 01644u}) {
+      SCOPED_TRACE(std::to_string(mode) + " under umask " + std::to_string(mask));
+      Put(kBefore);
+      ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
+      const mode_t old = ::umask(mask);
+      EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", std::to_string(mode).c_str(),
+                                                       path_.c_str()));
+      ::umask(old);
+      struct stat status;
+      ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, mode);
+    }
   }
 }
 
@@ -214,6 +219,36 @@ TEST_F(ProviderFiles, UnwritableFolderFailsAndKeepsTheFile) {
   EXPECT_FALSE(WritesAsUnprivilegedUser(path_));
   EXPECT_EQ(Take(), kBefore);
   EXPECT_TRUE(Others().empty());
+}
+
+// Files and folders the writer may not use as a write needs: the write fails, nothing is made or left.
+TEST_F(ProviderFiles, RefusedWritesLeaveEverythingAsItWas) {
+  struct Refusal {
+    const char* label;
+    mode_t fileMode;  // 0: no file
+    mode_t folderMode;
+  };
+  const Refusal kRefusals[] = {
+      {"file the writer may write but not read", 0200, 0777},
+      {"no file yet, folder the writer may not write", 0, 0555},
+      {"folder the writer may not list (nor lock)", 0666, 0311},
+  };
+  for (const Refusal& row : kRefusals) {
+    SCOPED_TRACE(row.label);
+    ::unlink(path_.c_str());
+    if (row.fileMode != 0) {
+      Put(kBefore);
+      if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+      }
+      ASSERT_EQ(::chmod(path_.c_str(), row.fileMode), 0);
+    }
+    ASSERT_EQ(::chmod(folder_.c_str(), row.folderMode), 0);
+    EXPECT_FALSE(WritesAsUnprivilegedUser(path_));
+    ASSERT_EQ(::chmod(folder_.c_str(), 0700), 0);
+    EXPECT_EQ(Take(), row.fileMode != 0 ? std::optional<std::string>(kBefore) : std::nullopt);
+    EXPECT_TRUE(Others().empty());
+  }
 }
 
 // The folder would allow the rename, but the file itself is read-only: it is not replaced.
