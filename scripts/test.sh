@@ -24,6 +24,19 @@ for preset in native win32; do
   while IFS= read -r line; do summary+=("$preset: $line"); done \
     < <(grep -E 'tests passed|tests failed|Total Test time|^[[:space:]]+[0-9]+ - ' "$log")
 done
+echo "=== fuzz: configure, build, every target over a copy of its corpus"
+# clang's libFuzzer targets: a few seconds each, enough to replay every seed and kept regression input.
+fuzz_targets=(fuzz_entry fuzz_nibble fuzz_signature fuzz_provider_read fuzz_provider_write fuzz_profile_value)
+if ! cmake --preset fuzz >/dev/null || ! cmake --build --preset fuzz -j"$jobs" --target "${fuzz_targets[@]}"; then
+  summary+=("fuzz: BUILD FAILED")
+  rc=1
+elif fuzz_log=$(bash fuzz/run.sh build/fuzz 3 "${fuzz_targets[@]}"); then
+  summary+=("fuzz: all ${#fuzz_targets[@]} targets ran clean")
+else
+  summary+=("fuzz: FAILED")
+  rc=1
+fi
+echo "${fuzz_log:-}"
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
 # One plain tally over both presets: "N passed, M failed".
