@@ -1,8 +1,10 @@
 // The server choice on the terminal: the dialog's list in the dialog's order with each entry's display
 // text, Enter for the first, a number to choose, q or Escape to cancel. OK and Cancel do exactly what
 // the dialog's buttons do.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/text_copy.h"
 #include "profile/string_list.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr size_t kNumberSize = 10;  // a typed item number: up to 9 digits and a NUL
 constexpr size_t kLineSize = 32;    // one formatted number or prompt piece
+constexpr size_t kMaxNameColumn = 24;  // names longer than this push only their own line's text along
 
 void ShowList(const TerminalSession& terminal, const char* application, StringList list) {
   terminal.Write("Choose Server Connection\nApplication: ");
@@ -23,6 +26,10 @@ void ShowList(const TerminalSession& terminal, const char* application, StringLi
   terminal.Write("\n");
   const int32_t count = GetStringListCount(list);
   if (count <= 0) terminal.Write("  (no servers)\n");
+  // Descriptions start in one column, after the longest name (up to a width that keeps lines short).
+  size_t nameWidth = 0;
+  for (int32_t i = 0; i < count; ++i) nameWidth = std::max(nameWidth, std::strlen(StringListItemText(list, i).text()));
+  nameWidth = std::min(nameWidth, kMaxNameColumn);
   for (int32_t i = 0; i < count; ++i) {
     StringListItemText name(list, i);
     char description[kDisplayTextSize];
@@ -31,7 +38,7 @@ void ShowList(const TerminalSession& terminal, const char* application, StringLi
     std::snprintf(number, sizeof number, "%3d  ", static_cast<int>(i + 1));
     terminal.Write(number);
     terminal.Write(name.text());
-    terminal.Write("    ");
+    for (size_t pad = std::strlen(name.text()); pad < nameWidth + 4; ++pad) terminal.Write(" ");
     terminal.Write(description);
     terminal.Write("\n");
   }
