@@ -146,7 +146,8 @@ TEST_F(ProviderFiles, InterruptedAndShortCallsAreCarriedOn) {
     Put(kBefore);
     ScopedSystemCalls calls;
     fault.inject(*calls);
-    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
+    EXPECT_TRUE(
+        platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
     EXPECT_EQ(Take(), "; keep\n[Brontel]\nMServer=bbbbbbbbbbbbbbbb\n");
     EXPECT_TRUE(Others().empty());
   }
