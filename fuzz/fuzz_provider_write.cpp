@@ -85,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(fuzz::ChangedAtOnePlace(before, after, 1, 0), "a key delete changed other lines");
     return 0;
   }
-  const bool onePlace = fuzz::ChangedAtOnePlace(before, after, 1, 2);
+  // At most one line replaced; at most three endings added: a line break after an unterminated last
+  // line, a new section's header and its key line.
+  const bool onePlace = fuzz::ChangedAtOnePlace(before, after, 1, 3);
   const bool readBack = !PlainSection(section) || !PlainKey(key) || Read(section, key, path) == ReadBack(value);
   if (!onePlace || !readBack) {
     fuzz::Show("section", section);

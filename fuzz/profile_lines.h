@@ -1,15 +1,12 @@
-// The line view of a profile file that the write checks compare: each line with its own ending.
+// The one-place change check of the provider's write fuzzing: what a write may change in a file.
 #pragma once
 #include <string>
-#include <vector>
 
 namespace fuzz {
 
-// Splits bytes into lines, each keeping its ending (CRLF, LF or CR); the last may have none.
-std::vector<std::string> SplitLines(const std::string& bytes);
-
-// True when after differs from before in at most removed whole lines taken out and added lines put in,
-// at one place, every other line byte-identical. A last line without an ending may gain one.
+// True when after is before with one stretch of bytes replaced, every byte outside it identical, the
+// stretch taken out holding at most removed line endings and the one put in at most added (CRLF, LF
+// and CR each count as one ending).
 bool ChangedAtOnePlace(const std::string& before, const std::string& after, size_t removed, size_t added);
 
 }  // namespace fuzz
