@@ -19,6 +19,8 @@ packages=(
   xvfb xdotool x11-apps imagemagick locales
   # system calls per file signature (bench/codec/count_syscalls.sh)
   strace
+  # static and dynamic checks (scripts/static-checks.sh, scripts/memcheck.sh)
+  clang-tidy cppcheck valgrind
 )
 locales=(en_US de_AT)
 missing=()

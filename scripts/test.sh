@@ -37,6 +37,15 @@ else
   rc=1
 fi
 echo "${fuzz_log:-}"
+echo "=== static checks: cppcheck, clang-tidy (library and tool; --all adds the tests)"
+if bash scripts/static-checks.sh; then summary+=("static checks: clean"); else summary+=("static checks: FINDINGS"); rc=1; fi
+echo "=== valgrind: every native test under memcheck, in a build without sanitizers"
+mkdir -p build/memcheck
+bash scripts/memcheck.sh 2>&1 | tee build/memcheck/memcheck.log
+[ "${PIPESTATUS[0]}" = 0 ] || rc=1
+# Reworded so the tally below counts each test once, by the two presets.
+summary+=("valgrind: $(grep -E 'tests passed|BUILD|Error' build/memcheck/memcheck.log | head -1 |
+  sed 's/tests failed out of/under memcheck failed of/')")
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
 # One plain tally over both presets: "N passed, M failed".

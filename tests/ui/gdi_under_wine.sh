@@ -1,0 +1,54 @@
+#!/bin/bash
+# Runs test_dialog_gdi_objects.exe (the dialogs opened and cancelled in-process) under Wine on a
+# private Xvfb display, in a Wine prefix of its own, with a profile folder of its own.
+# Usage: gdi_under_wine.sh BUILD_DIR TEST_EXE
+set -u
+build=$(cd "$1" && pwd)
+test_exe=$2
+source_root=$(cd "$(dirname "$0")/../.." && pwd)
+run_limit_s=${QL_LIMIT:-150}  # the program's own limit, well inside CTest's (240 s), so the clean-up always runs
+
+for tool in wine Xvfb timeout; do
+  command -v $tool >/dev/null || { echo "missing tool: $tool (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+state=$build/tests/ui/gdi
+mkdir -p "$state"
+work=$(mktemp -d "$state/run.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  "$source_root/tests/wine/stop-prefix.sh" "$state"
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+# The display comes before the prefix's session, whose desktop process keeps the display it starts on.
+export DISPLAY=:$(head -1 "$work/display")
+"$source_root/tests/wine/make-prefix.sh" "$state" >"$work/prefix.log" 2>&1 || { cat "$work/prefix.log"; exit 1; }
+export WINEPREFIX=$state/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+# No window manager runs here, so Wine leaves the windows unmanaged: otherwise it waits up to a second
+# at each hide for a manager's answer, two seconds a round.
+if [ ! -f "$WINEPREFIX/.ql-unmanaged" ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >"$work/reg.log" 2>&1 </dev/null ||
+    { cat "$work/reg.log"; exit 1; }
+  : >"$WINEPREFIX/.ql-unmanaged"
+fi
+
+mkdir -p "$work/bin" "$work/profile"
+cp "$test_exe" "$build/frame/qlogin32.dll" "$work/bin/" || exit 1
+profile=${work//\//\\}\\profile
+export KORVAINI="Z:$profile"
+# Output through a file: Wine's helper processes can hold a pipe open after the program ends.
+(cd "$work/bin" && timeout "$run_limit_s" wine "$(basename "$test_exe")" >"$work/out.txt" 2>&1 </dev/null)
+rc=$?
+cat "$work/out.txt"
+[ $rc = 124 ] && echo "gdi_under_wine.sh: the program did not end within $run_limit_s s"
+exit $rc
