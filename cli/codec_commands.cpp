@@ -26,7 +26,7 @@ int OpenError(const std::string& path) {
 
 // A subcommand that prints what transform makes of its one TEXT argument.
 void AddTextCommand(CLI::App& app, const char* name, const char* help, const char* textHelp,
-                    std::function<std::string(const std::string&)> transform) {
+                    const std::function<std::string(const std::string&)>& transform) {
   auto text = std::make_shared<std::string>();
   CLI::App* cmd = app.add_subcommand(name, help);
   cmd->add_option("TEXT", *text, textHelp)->required();

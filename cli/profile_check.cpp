@@ -1,6 +1,7 @@
 // The profile check: server keys that name no entry, entries the library cannot use or would cut,
 // server names that collide, and settings it would misread. Everything but the byte checks goes
 // through the library's own readers, so the check sees the file as the library does.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -27,6 +28,7 @@ constexpr char kTimeoutKey[] = "Timeout";
 std::vector<std::string> SectionKeys(const char* section) {
   std::vector<std::string> names;
   StringList list = ListSectionKeys(section);
+  names.reserve(static_cast<size_t>(std::max(GetStringListCount(list), int32_t{0})));  // -1: no list
   for (int32_t i = 0; i < GetStringListCount(list); ++i) names.emplace_back(StringListItemText(list, i).text());
   FreeStringList(list);
   return names;

@@ -35,7 +35,7 @@ constexpr int kFailure = 1;
 
 // The profile path, or a failure that says why the library uses none.
 std::string LocatedProfile() {
-  const std::string path = GetProfilePath();
+  std::string path = GetProfilePath();
   if (!path.empty()) return path;
   if (std::getenv("KORVAINI") != nullptr) {
     Fail("KORVAINI names a folder too long for the profile path (a path holds at most " +
@@ -52,7 +52,7 @@ std::string FolderOf(const std::string& path) {
 
 // Fails unless the profile file can be opened for reading (the library would read defaults).
 std::string ReadableProfile() {
-  const std::string path = LocatedProfile();
+  std::string path = LocatedProfile();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) Fail("cannot read " + path + ": " + std::strerror(errno));
   struct stat status;
@@ -66,7 +66,7 @@ std::string ReadableProfile() {
 // replaced through a temporary beside it), and an existing file must be writable. A missing file is
 // made when mustExist is false.
 std::string WritableProfile(bool mustExist) {
-  const std::string path = LocatedProfile();
+  std::string path = LocatedProfile();
   const std::string folder = FolderOf(path);
   struct stat status;
   if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {

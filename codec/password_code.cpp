@@ -55,7 +55,8 @@ uint32_t HashText(const char* text) noexcept {
     platform::GlobalFree(block);
     return HashWithoutGlobalMemory(text, n);
   }
-  std::memcpy(copy, text, n);
+  // The block has n + 1 zeroed bytes, so the copy ends with a NUL.
+  std::memcpy(copy, text, n);  // NOLINT(bugprone-not-null-terminated-result)
   const uint32_t h = HashCopy(copy, n);
   platform::GlobalUnlock(block);
   platform::GlobalFree(block);

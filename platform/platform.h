@@ -56,13 +56,13 @@ inline constexpr uint32_t kGmemMoveable = 0x0002;
 inline constexpr uint32_t kGmemZeroInit = 0x0040;
 
 MemHandle GlobalAlloc(uint32_t flags, size_t bytes);
-void* GlobalLock(MemHandle block);
-bool GlobalUnlock(MemHandle block);
+void* GlobalLock(MemHandle handle);
+bool GlobalUnlock(MemHandle handle);
 // Resizes a block in place of its handle; with kGmemZeroInit the added bytes are zero. Returns the
 // same handle, or null on failure (the block is then unchanged).
-MemHandle GlobalReAlloc(MemHandle block, size_t bytes, uint32_t flags);
+MemHandle GlobalReAlloc(MemHandle handle, size_t bytes, uint32_t flags);
 // Frees a block; a null handle is ignored. Returns null on success.
-MemHandle GlobalFree(MemHandle block);
+MemHandle GlobalFree(MemHandle handle);
 
 // ---- Run-time file access for the file signature (binary mode, no translation) ----
 

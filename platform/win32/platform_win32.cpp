@@ -51,12 +51,12 @@ ProfileUpdate::~ProfileUpdate() {
 uint32_t GetWindowsDirectoryA(char* out, uint32_t size) { return ::GetWindowsDirectoryA(out, size); }
 
 MemHandle GlobalAlloc(uint32_t flags, size_t bytes) { return ::GlobalAlloc(flags, bytes); }
-void* GlobalLock(MemHandle block) { return ::GlobalLock(block); }
-bool GlobalUnlock(MemHandle block) { return ::GlobalUnlock(block) != FALSE; }
-MemHandle GlobalReAlloc(MemHandle block, size_t bytes, uint32_t flags) {
-  return ::GlobalReAlloc(block, bytes, flags);
+void* GlobalLock(MemHandle handle) { return ::GlobalLock(handle); }
+bool GlobalUnlock(MemHandle handle) { return ::GlobalUnlock(handle) != FALSE; }
+MemHandle GlobalReAlloc(MemHandle handle, size_t bytes, uint32_t flags) {
+  return ::GlobalReAlloc(handle, bytes, flags);
 }
-MemHandle GlobalFree(MemHandle block) { return ::GlobalFree(block); }
+MemHandle GlobalFree(MemHandle handle) { return ::GlobalFree(handle); }
 
 int OpenFileForSampling(const char* path) { return ::_open(path, _O_RDONLY | _O_BINARY); }
 

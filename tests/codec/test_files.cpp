@@ -27,8 +27,8 @@ bool SetModificationTime(const std::string& path, uint32_t mtime) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-  root_ = std::filesystem::temp_directory_path() / ("qlogin-codec-" + std::to_string(std::random_device{}()));
+TempFolder::TempFolder()
+    : root_(std::filesystem::temp_directory_path() / ("qlogin-codec-" + std::to_string(std::random_device{}()))) {
   std::filesystem::create_directories(root_);
 }
 
@@ -42,7 +42,7 @@ TempFolder::~TempFolder() {
 std::string TempFolder::PathOf(const std::string& name) const { return (root_ / name).string(); }
 
 std::string TempFolder::MakeFile(const std::string& name, const std::string& bytes, uint32_t mtime) {
-  const std::string path = PathOf(name);
+  std::string path = PathOf(name);
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

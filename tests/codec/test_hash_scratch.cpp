@@ -69,7 +69,7 @@ TEST_F(HashScratch, CopyIsMovableZeroFilledAndFreed) {
   EXPECT_EQ(g_fake.flags, platform::kGmemMoveable | platform::kGmemZeroInit);
   EXPECT_EQ(g_fake.size, 4u);
   // Bytes are written over, not exchanged: 'abc' ends as 'bbc'.
-  EXPECT_EQ(g_fake.lastFreed, std::string("bbc", 4));
+  EXPECT_EQ(g_fake.lastFreed, std::string("bbc\0", 4));
 }
 
 TEST_F(HashScratch, RefusedMemoryGivesTheSameHash) {

@@ -40,11 +40,11 @@ TEST(DecryptNovell, WorkedExamples) {
     std::string written;  // every decoded byte and the NUL
     int result;
   } rows[] = {
-      {"417:", "417:", std::string("Az", 3), 2},
-      {"unpaired last character ignored", "414", std::string("A", 2), 1},
-      {"only the low four bits count", "4a", std::string("A", 2), 1},
-      {"a decoded 0 ends the length, not the output", "0041", std::string("\0A", 3), 0},
-      {"empty", "", std::string("", 1), 0},
+      {"417:", "417:", std::string("Az\0", 3), 2},
+      {"unpaired last character ignored", "414", std::string("A\0", 2), 1},
+      {"only the low four bits count", "4a", std::string("A\0", 2), 1},
+      {"a decoded 0 ends the length, not the output", "0041", std::string("\0A\0", 3), 0},
+      {"empty", "", std::string("\0", 1), 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

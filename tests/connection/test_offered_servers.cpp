@@ -1,5 +1,6 @@
 // The servers the dialog offers an application, in its order: the application key's names or every
 // server, reversed, so the last named or most recently chosen comes first.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@ namespace {
 std::vector<std::string> Offered(const char* application) {
   StringList list = ListOfferedServers(application);
   std::vector<std::string> texts;
+  texts.reserve(static_cast<size_t>(std::max(GetStringListCount(list), int32_t{0})));  // -1: no list
   for (int32_t i = 0; i < GetStringListCount(list); ++i) texts.emplace_back(StringListItemText(list, i).text());
   FreeStringList(list);
   return texts;

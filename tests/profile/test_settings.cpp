@@ -105,7 +105,7 @@ TEST(ProfileExports, IntegerAndTextReadsPassThroughUncleaned) {
       {"no comment split", "note", 32, "abc ; note"},
       {"cut to size", "note", 4, "abc"},
       {"default", "missing", 32, "dflt"},
-      {"null key lists the keys", nullptr, 32, std::string("number\0negative\0note\0second", 28)},
+      {"null key lists the keys", nullptr, 32, std::string("number\0negative\0note\0second\0", 28)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

@@ -328,6 +328,7 @@ TEST_F(ProviderFiles, ConcurrentWritersLoseNoUpdate) {
     if (child == 0) {
       bool ok = true;
       std::vector<std::thread> threads;
+      threads.reserve(kThreads);
       std::vector<char> results(kThreads, 0);
       for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] { results[t] = writer("p" + std::to_string(p) + "t" + std::to_string(t)); });

@@ -18,7 +18,7 @@ namespace {
 
 constexpr char kMenu[] = "cancel\r\n> ";
 
-std::function<std::string()> Qlogin(std::vector<std::string> args) {
+std::function<std::string()> Qlogin(const std::vector<std::string>& args) {
   return [args] {
     std::vector<char*> argv{const_cast<char*>(QL_QLOGIN)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

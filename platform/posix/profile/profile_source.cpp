@@ -26,7 +26,7 @@ constexpr size_t kCacheEntries = 8;
 constexpr int64_t kTimestampMarginNs = 100'000'000;
 // Growth of the read buffer for a file that grows while it is read; the first read asks for one byte
 // more than fstat reports, so the usual file is read whole without zero-filling a spare chunk.
-constexpr size_t kReadChunk = 64 * 1024;
+constexpr size_t kReadChunk = size_t{64} * 1024;
 
 int64_t Nanoseconds(const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
