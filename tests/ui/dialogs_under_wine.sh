@@ -22,32 +22,11 @@ for loc in de_AT en_US; do
     { echo "locale $loc.UTF-8 is not generated (scripts/install-deps.sh generates it)"; exit 1; }
 done
 
-# An own Wine prefix and an own X display, both stopped on every way out.
+# An own Wine prefix and an own X display, both stopped on every way out. The prefix's settings have
+# Wine draw window captions, since no window manager runs, so titles show in the screenshots.
+mkdir -p "$shots"
 state=$build/tests/ui/dialogs
-mkdir -p "$state" "$shots"
-work=$(mktemp -d "$state/run.XXXXXX")
-xvfb_pid=""
-cleanup() {
-  "$source_root/tests/wine/stop-prefix.sh" "$state"
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  [ -n "${QL_KEEP_RUN:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-for _ in $(seq $((wait_s * 10))); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-
-# The display comes first: the first Wine program of a session starts the prefix's desktop process,
-# which keeps the display it was started with. The prefix's settings have Wine draw window captions,
-# since no window manager runs, so titles show in the screenshots.
-"$source_root/tests/wine/make-prefix.sh" "$state" >"$work/prefix.log" 2>&1 || { cat "$work/prefix.log"; exit 1; }
-export WINEPREFIX=$state/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+source "$source_root/tests/wine/private-session.sh" "$state" "$wait_s"
 
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 ini=$work/KORVA.INI

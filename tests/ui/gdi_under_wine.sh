@@ -12,28 +12,7 @@ for tool in wine Xvfb timeout; do
   command -v $tool >/dev/null || { echo "missing tool: $tool (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
-state=$build/tests/ui/gdi
-mkdir -p "$state"
-work=$(mktemp -d "$state/run.XXXXXX")
-xvfb_pid=""
-cleanup() {
-  "$source_root/tests/wine/stop-prefix.sh" "$state"
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-# The display comes before the prefix's session, whose desktop process keeps the display it starts on.
-export DISPLAY=:$(head -1 "$work/display")
-"$source_root/tests/wine/make-prefix.sh" "$state" >"$work/prefix.log" 2>&1 || { cat "$work/prefix.log"; exit 1; }
-export WINEPREFIX=$state/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+source "$source_root/tests/wine/private-session.sh" "$build/tests/ui/gdi"
 # No window manager runs here, so Wine leaves the windows unmanaged: otherwise it waits up to a second
 # at each hide for a manager's answer, two seconds a round.
 if [ ! -f "$WINEPREFIX/.ql-unmanaged" ]; then
