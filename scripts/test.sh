@@ -24,6 +24,13 @@ for preset in native win32; do
   while IFS= read -r line; do summary+=("$preset: $line"); done \
     < <(grep -E 'tests passed|tests failed|Total Test time|^[[:space:]]+[0-9]+ - ' "$log")
 done
+echo "=== bench: configure and build (the benchmarks are run by hand; this keeps them compiling)"
+if cmake --preset bench >/dev/null && cmake --build --preset bench -j"$jobs"; then
+  summary+=("bench: built")
+else
+  summary+=("bench: BUILD FAILED")
+  rc=1
+fi
 echo "=== fuzz: configure, build, every target over a copy of its corpus"
 # clang's libFuzzer targets: a few seconds each, enough to replay every seed and kept regression input.
 fuzz_targets=(fuzz_entry fuzz_nibble fuzz_signature fuzz_provider_read fuzz_provider_write fuzz_profile_value)
