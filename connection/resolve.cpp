@@ -4,7 +4,6 @@
 #include "connection/resolve.h"
 
 #include <cstring>
-#include <optional>
 
 #include "base/text_copy.h"
 #include "codec/file_signature.h"
@@ -26,15 +25,17 @@ void ReadBrontelValue(const char* key, char* dest) {
 }
 
 // The one-shot key wins when it holds a name; it is deleted before the name is looked at, so a name
-// that then turns out to be unusable is gone all the same. Consuming reads and deletes in one step
-// under the profile's update lock: of several resolutions at once, one takes the key and the others
-// find it gone. A key that cannot be deleted (a read-only profile) still serves, as on Windows.
+// that then turns out to be unusable is gone all the same. Consuming reads it again and deletes it in
+// one step under the profile's update lock: of several resolutions that saw it, one takes it and the
+// others find it gone. An empty key, the usual case, costs no lock. A key that cannot be deleted (a
+// read-only profile) still serves, as on Windows.
 void TakeOneShotKey(OneShotUse oneShot, LoginDecision* decision) {
-  std::optional<platform::ProfileUpdate> update;
-  if (oneShot == OneShotUse::kConsume) update.emplace(GetProfilePath());
   ReadBrontelValue(kOneShotKey, decision->oneShotValue);
   if (decision->oneShotValue[0] == '\0') return;
   if (oneShot == OneShotUse::kConsume) {
+    const platform::ProfileUpdate update(GetProfilePath());
+    ReadBrontelValue(kOneShotKey, decision->oneShotValue);
+    if (decision->oneShotValue[0] == '\0') return;
     decision->oneShotDeleted =
         platform::WritePrivateProfileStringA(kBrontelSection, kOneShotKey, nullptr, GetProfilePath());
   }
