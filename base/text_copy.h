@@ -15,6 +15,10 @@ size_t AppendText(char* dst, size_t size, const char* src);
 
 // CopyText and AppendText for an array whose size the compiler knows.
 template <size_t N>
-size_t CopyText(char (&dst)[N], const char* src) { return CopyText(dst, N, src); }
+size_t CopyText(char (&dst)[N], const char* src) {
+  return CopyText(dst, N, src);
+}
 template <size_t N>
-size_t AppendText(char (&dst)[N], const char* src) { return AppendText(dst, N, src); }
+size_t AppendText(char (&dst)[N], const char* src) {
+  return AppendText(dst, N, src);
+}

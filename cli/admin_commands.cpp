@@ -61,8 +61,8 @@ std::string Reason(const LoginDecision& d, const std::string& application) {
       return "no keys in \"Brontel\": the server dialog would offer every server";
     case Resolution::kNoServerName:
       if (d.source == ServerKeySource::kNone) {
-        return "no server name for " + application + ": neither " + kApplicationKeyPrefix + application + " nor " +
-               kDefaultKey + " is in \"Brontel\"";
+        return "no server name for " + application + ": neither " + kApplicationKeyPrefix + application +
+               " nor " + kDefaultKey + " is in \"Brontel\"";
       }
       return SourceKey(d) + " gives no server name: the server dialog would offer every server";
     case Resolution::kServerList:
@@ -107,13 +107,15 @@ void AddResolve(CLI::App& app) {
   auto file = std::make_shared<std::string>();
   auto showPassword = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand(
-      "resolve", "Resolve APP's connection from the profile file as the library does (a one-shot key is used up)");
+      "resolve",
+      "Resolve APP's connection from the profile file as the library does (a one-shot key is used up)");
   cmd->add_option("APP", *application, "the application name")->required();
   cmd->add_option("--file", *file, "a file whose signature the caller asks for");
   cmd->add_flag("--show-password", *showPassword, "print the password instead of one '*' per character");
   cmd->callback([application, file, showPassword] {
     LoginDecision decision;
-    DecideLogin(application->c_str(), file->empty() ? nullptr : file->c_str(), OneShotUse::kConsume, &decision);
+    DecideLogin(application->c_str(), file->empty() ? nullptr : file->c_str(), OneShotUse::kConsume,
+                &decision);
     const int status = PrintOutputs(decision, *application, *showPassword);
     if (status != EXIT_SUCCESS) throw CLI::RuntimeError(status);
   });
@@ -193,7 +195,8 @@ void ExplainEntry(const LoginDecision& d) {
 void AddExplain(CLI::App& app) {
   auto application = std::make_shared<std::string>();
   CLI::App* cmd = app.add_subcommand(
-      "explain", "Show step by step how APP's connection is decided, changing nothing (a one-shot key stays)");
+      "explain",
+      "Show step by step how APP's connection is decided, changing nothing (a one-shot key stays)");
   cmd->add_option("APP", *application, "the application name")->required();
   cmd->callback([application] {
     ExplainProfileFile();
@@ -211,7 +214,8 @@ void AddExplain(CLI::App& app) {
 void AddServers(CLI::App& app) {
   auto application = std::make_shared<std::string>();
   CLI::App* cmd = app.add_subcommand(
-      "servers", "List the servers the server dialog offers APP (without APP: every server, last chosen first)");
+      "servers",
+      "List the servers the server dialog offers APP (without APP: every server, last chosen first)");
   cmd->add_option("APP", *application, "the application name");
   cmd->callback([cmd, application] {
     const bool forApplication = cmd->count("APP") > 0;
@@ -236,7 +240,8 @@ void AddServers(CLI::App& app) {
 }
 
 void AddCheck(CLI::App& app) {
-  CLI::App* cmd = app.add_subcommand("check", "Check the profile file for problems; exit 1 when there are any");
+  CLI::App* cmd =
+      app.add_subcommand("check", "Check the profile file for problems; exit 1 when there are any");
   cmd->callback([] {
     if (CheckProfile(std::cout) > 0) throw CLI::RuntimeError(1);
   });

@@ -69,7 +69,8 @@ int CheckProfileBytes(const char* path, std::ostream& out) {
       continue;
     }
     if (!inSection) {
-      out << "line " << number << ": \"" << line << "\" comes before the first section and can never be read\n";
+      out << "line " << number << ": \"" << line
+          << "\" comes before the first section and can never be read\n";
       ++problems;
       continue;
     }
@@ -77,8 +78,8 @@ int CheckProfileBytes(const char* path, std::ostream& out) {
     if (equals == std::string_view::npos) continue;
     const std::string_view value = Unquoted(TrimBlanks(line.substr(equals + 1)));
     if (value.size() > kValueSize - 1) {
-      out << "line " << number << ": the value of " << TrimBlanks(line.substr(0, equals)) << " has " << value.size()
-          << " characters; only the first " << kValueSize - 1 << " are read\n";
+      out << "line " << number << ": the value of " << TrimBlanks(line.substr(0, equals)) << " has "
+          << value.size() << " characters; only the first " << kValueSize - 1 << " are read\n";
       ++problems;
     }
   }

@@ -1,13 +1,14 @@
 // The profile check: server keys that name no entry, entries the library cannot use or would cut,
 // server names that collide, and settings it would misread. Everything but the byte checks goes
 // through the library's own readers, so the check sees the file as the library does.
+#include "cli/profile_check.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "cli/profile_check.h"
 #include "connection/resolve.h"
 #include "entry/connection_entry.h"
 #include "entry/server_keys.h"
@@ -29,7 +30,8 @@ std::vector<std::string> SectionKeys(const char* section) {
   std::vector<std::string> names;
   StringList list = ListSectionKeys(section);
   names.reserve(static_cast<size_t>(std::max(GetStringListCount(list), int32_t{0})));  // -1: no list
-  for (int32_t i = 0; i < GetStringListCount(list); ++i) names.emplace_back(StringListItemText(list, i).text());
+  for (int32_t i = 0; i < GetStringListCount(list); ++i)
+    names.emplace_back(StringListItemText(list, i).text());
   FreeStringList(list);
   return names;
 }
@@ -45,7 +47,8 @@ bool HasEntry(const std::string& server) { return !ReadValue(kServersSection, se
 // The application a "Brontel" key belongs to, when it is an application key ("MServer." + name).
 bool ApplicationOf(const std::string& key, std::string* application) {
   const size_t prefix = std::strlen(kApplicationKeyPrefix);
-  if (key.size() < prefix || !SameTextIgnoringCase(key.substr(0, prefix).c_str(), kApplicationKeyPrefix)) return false;
+  if (key.size() < prefix || !SameTextIgnoringCase(key.substr(0, prefix).c_str(), kApplicationKeyPrefix))
+    return false;
   *application = key.substr(prefix);
   return true;
 }
@@ -123,8 +126,8 @@ class Checker {
   void NamespaceKeys() {
     for (const std::string& key : SectionKeys(kNamespaceSection)) {
       if (key.size() > kNamespaceKeySize - 1) {
-        Problem() << "[Namespace] " << key << ": the name has " << key.size() << " characters; the map holds only "
-                  << kNamespaceKeySize - 1 << '\n';
+        Problem() << "[Namespace] " << key << ": the name has " << key.size()
+                  << " characters; the map holds only " << kNamespaceKeySize - 1 << '\n';
       }
     }
   }
@@ -147,17 +150,19 @@ class Checker {
       Problem() << "[Servers] " << server << ": protocol \"" << fields.protocol
                 << "\" is none of TCP, PIPE, VXD; the library builds no connect string for it\n";
     } else if (connectLength > kConnectSize - 1) {
-      Problem() << "[Servers] " << server << ": the connect string has " << connectLength << " characters; only the first "
-                << kConnectSize - 1 << " are handed on\n";
+      Problem() << "[Servers] " << server << ": the connect string has " << connectLength
+                << " characters; only the first " << kConnectSize - 1 << " are handed on\n";
     }
     const struct {
       const char* name;
       const char* text;
       size_t width;
     } widths[] = {
-        {"protocol", fields.protocol, kProtocolSize},  {"host", fields.host, kHostSize},
+        {"protocol", fields.protocol, kProtocolSize},
+        {"host", fields.host, kHostSize},
         {"port", fields.port != nullptr ? fields.port : "", kPortSize},
-        {"username", fields.username, kUsernameSize}, {"password", fields.password, kPasswordSize},
+        {"username", fields.username, kUsernameSize},
+        {"password", fields.password, kPasswordSize},
         {"description", fields.description, kDescriptionSize},
     };
     for (const auto& field : widths) {

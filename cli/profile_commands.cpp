@@ -72,7 +72,8 @@ std::string WritableProfile(bool mustExist) {
   if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
     Fail("folder " + folder + " does not exist");
   }
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) Fail("cannot write in folder " + folder + ": " + std::strerror(errno));
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    Fail("cannot write in folder " + folder + ": " + std::strerror(errno));
   if (::stat(path.c_str(), &status) != 0) {
     if (mustExist) Fail("cannot write " + path + ": " + std::strerror(errno));
   } else if (S_ISDIR(status.st_mode)) {
@@ -97,7 +98,8 @@ bool HasKey(const std::string& section, const std::string& key) {
 void Write(const std::string& path, const std::string& section, const std::string& key, const char* value) {
   // The writer refuses line breaks, which would inject lines of their own into the file.
   const std::string written = section + key + (value != nullptr ? value : "");
-  if (written.find_first_of("\r\n") != std::string::npos) Fail("a section, key or value cannot hold a line break");
+  if (written.find_first_of("\r\n") != std::string::npos)
+    Fail("a section, key or value cannot hold a line break");
   if (!platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) {
     Fail("cannot write " + path);
   }
@@ -137,10 +139,11 @@ void AddGet(CLI::App& app) {
   cmd->add_flag("--int", args->asInteger, "read it as an integer, as GetTarvoProfileInt does");
   cmd->callback([args] {
     const std::string path = ReadableProfile();
-    if (!HasKey(args->section, args->key)) Fail("no key " + args->key + " in section [" + args->section + "]");
+    if (!HasKey(args->section, args->key))
+      Fail("no key " + args->key + " in section [" + args->section + "]");
     if (args->asInteger) {
-      std::cout << static_cast<int32_t>(
-                       platform::GetPrivateProfileIntA(args->section.c_str(), args->key.c_str(), 0, path.c_str()))
+      std::cout << static_cast<int32_t>(platform::GetPrivateProfileIntA(args->section.c_str(),
+                                                                        args->key.c_str(), 0, path.c_str()))
                 << '\n';
       return;
     }
@@ -164,8 +167,8 @@ void AddSet(CLI::App& app) {
 
 void AddUnset(CLI::App& app) {
   auto args = std::make_shared<KeyArguments>();
-  CLI::App* cmd = AddKeyCommand(app, "unset", "Remove KEY from SECTION (nothing to do when it is absent)",
-                                args.get());
+  CLI::App* cmd =
+      AddKeyCommand(app, "unset", "Remove KEY from SECTION (nothing to do when it is absent)", args.get());
   cmd->callback([args] {
     if (args->section.empty() || args->key.empty()) Fail("the section and key names must not be empty");
     Write(WritableProfile(true), args->section, args->key, nullptr);
@@ -173,8 +176,9 @@ void AddUnset(CLI::App& app) {
 }
 
 void AddTimeouts(CLI::App& app) {
-  CLI::App* cmd = app.add_subcommand("timeouts", "Print the Timeout of [Brontel] and the packed value "
-                                                 "GetBrontelTimeouts returns");
+  CLI::App* cmd = app.add_subcommand("timeouts",
+                                     "Print the Timeout of [Brontel] and the packed value "
+                                     "GetBrontelTimeouts returns");
   cmd->callback([] {
     ReadableProfile();
     const TimeoutPair pair = ReadTimeouts();

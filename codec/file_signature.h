@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr size_t kSampleBufferSize = 256;   // two time bytes, the samples and a NUL
-inline constexpr int32_t kMaxSamples = 253;        // kSampleBufferSize less the time bytes and the NUL
-inline constexpr uint32_t kSamplesPerRange = 157;  // the step divides the range into this many parts
+inline constexpr size_t kSampleBufferSize = 256;     // two time bytes, the samples and a NUL
+inline constexpr int32_t kMaxSamples = 253;          // kSampleBufferSize less the time bytes and the NUL
+inline constexpr uint32_t kSamplesPerRange = 157;    // the step divides the range into this many parts
 inline constexpr unsigned char kZeroTimeByte = 157;  // stands for a time byte that is 0
 
 // Which offsets are sampled in a file of size bytes: first, first + step, ... count of them.

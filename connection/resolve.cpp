@@ -54,14 +54,16 @@ void WalkBrontelKeys(StringList keys, const char* application, LoginDecision* de
   const int32_t count = GetStringListCount(keys);
   for (int32_t i = 0; i < count; ++i) {
     const StringListItemText listed(keys, i);
-    if (keyFits && decision->applicationKey[0] == '\0' && SameTextIgnoringCase(listed.text(), applicationKey)) {
+    if (keyFits && decision->applicationKey[0] == '\0' &&
+        SameTextIgnoringCase(listed.text(), applicationKey)) {
       CopyText(decision->applicationKey, listed.text());
       if (decision->source == ServerKeySource::kOneShot) continue;
       ReadBrontelValue(applicationKey, decision->serverName);
       decision->source = ServerKeySource::kApplication;
     } else if (SameTextIgnoringCase(listed.text(), kDefaultKey)) {
       if (decision->defaultKey[0] == '\0') CopyText(decision->defaultKey, listed.text());
-      if (decision->source != ServerKeySource::kNone && decision->source != ServerKeySource::kDefault) continue;
+      if (decision->source != ServerKeySource::kNone && decision->source != ServerKeySource::kDefault)
+        continue;
       ReadBrontelValue(kDefaultKey, decision->serverName);
       decision->source = ServerKeySource::kDefault;
     }
@@ -103,7 +105,8 @@ void DecideLogin(const char* application, const char* file, OneShotUse oneShot, 
     decision->outcome = Resolution::kServerList;
     return;
   }
-  ReadProfileValue(kServersSection, decision->serverName, 0, decision->entryText, static_cast<int>(kValueSize));
+  ReadProfileValue(kServersSection, decision->serverName, 0, decision->entryText,
+                   static_cast<int>(kValueSize));
   ParseConnectionEntry(decision->entryText, &decision->entry);
   if (decision->entryText[0] == '\0') {
     decision->outcome = Resolution::kNoEntry;

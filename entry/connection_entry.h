@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 
-inline constexpr size_t kEntryTextSize = 256;  // entries are read into 256-byte buffers
+inline constexpr size_t kEntryTextSize = 256;   // entries are read into 256-byte buffers
 inline constexpr char kDefaultPort[] = "6001";  // the port of a TCP or PIPE entry that names none
 
 // Field widths, terminator included: what the stored entries and the callers' buffers were sized for.
@@ -15,9 +15,9 @@ inline constexpr size_t kPasswordSize = 16;      // a password of up to 15 chara
 inline constexpr size_t kDescriptionSize = 128;  // a description of up to 127 characters
 
 struct ConnectionEntry {
-  char protocol[kProtocolSize];        // upper case after parsing: TCP, PIPE, VXD or any other text
+  char protocol[kProtocolSize];  // upper case after parsing: TCP, PIPE, VXD or any other text
   char host[kHostSize];
-  char port[kPortSize];                // "6001" when a TCP or PIPE entry names no port
+  char port[kPortSize];  // "6001" when a TCP or PIPE entry names no port
   char username[kUsernameSize];
   char password[kPasswordSize];        // exactly as written in the entry
   char description[kDescriptionSize];  // everything after the first ';'
@@ -28,9 +28,9 @@ bool IsTcpOrPipe(const char* protocol);
 
 // The fields of an entry text, whole and trimmed, before they are fitted into a ConnectionEntry.
 struct EntryFields {
-  const char* protocol;     // as written, not yet upper case
+  const char* protocol;  // as written, not yet upper case
   const char* host;
-  const char* port;         // null when the server part holds no ','
+  const char* port;  // null when the server part holds no ','
   const char* username;
   const char* password;
   const char* description;  // the module's comment buffer, or the empty text

@@ -2,11 +2,10 @@
  * by name, takes each function by its ordinal and calls it through a __stdcall pointer.
  * Usage: sample_client                       the codecs, the signature of this program, the settings
  *        sample_client APPLICATION [FILE]    and then GetLoginInfo for APPLICATION (and FILE) */
-#include <windows.h>
-
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <windows.h>
 
 typedef int(WINAPI* TextToTextFn)(const char*, char*);
 typedef int(WINAPI* GetLoginInfoFn)(HWND, const char*, const char*, uint32_t*, char*, char*, char*);
@@ -17,12 +16,12 @@ typedef int(WINAPI* GetTarvoProfileStringFn)(const char*, const char*, const cha
 typedef int(WINAPI* NoArgumentFn)(void);
 
 enum {
-  kCodeSize = 7,       /* six code characters and the NUL */
-  kTextSize = 256,     /* a profile text: 255 characters and the NUL */
+  kCodeSize = 7,           /* six code characters and the NUL */
+  kTextSize = 256,         /* a profile text: 255 characters and the NUL */
   kNibbleSize = 2 * 8 + 1, /* EncryptNovell of an up to 8-character text: two characters a byte, NUL */
-  kConnectSize = 52,   /* GetLoginInfo's connect string */
-  kUsernameSize = 64,  /* GetLoginInfo's username */
-  kPasswordSize = 16   /* GetLoginInfo's password */
+  kConnectSize = 52,       /* GetLoginInfo's connect string */
+  kUsernameSize = 64,      /* GetLoginInfo's username */
+  kPasswordSize = 16       /* GetLoginInfo's password */
 };
 
 static HMODULE library;
@@ -83,8 +82,8 @@ static void ShowLogin(const char* application, const char* file) {
   GetLoginInfoFn get_login_info = (GetLoginInfoFn)Ordinal(3);
   int result = get_login_info(NULL, application, file, &signature, connect, username, password);
   printf("  GetLoginInfo(\"%s\")%*s = %d\n", application, (int)(23 - strlen(application)), "", result);
-  printf("    connect \"%s\", username \"%s\", password \"%s\", signature %lu\n", connect, username,
-         password, (unsigned long)signature);
+  printf("    connect \"%s\", username \"%s\", password \"%s\", signature %lu\n", connect, username, password,
+         (unsigned long)signature);
 }
 
 int main(int argc, char** argv) {
@@ -98,7 +97,8 @@ int main(int argc, char** argv) {
   printf("loaded %s\n", self);
   ShowCodecs();
   GetModuleFileNameA(NULL, self, sizeof self);
-  printf("  %-39s = 0x%08lX\n", "GetSignature(this program)", (unsigned long)((GetSignatureFn)Ordinal(6))(self));
+  printf("  %-39s = 0x%08lX\n", "GetSignature(this program)",
+         (unsigned long)((GetSignatureFn)Ordinal(6))(self));
   ShowSettings();
   if (argc > 1) ShowLogin(argv[1], argc > 2 ? argv[2] : self);
   printf("  %-39s = %d\n", "WEP()", ((NoArgumentFn)Ordinal(12))());

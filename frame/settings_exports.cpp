@@ -29,8 +29,8 @@ extern "C" int QLOGIN_API GetTarvoProfileString(const char* section, const char*
   // A size below 1 is not handed on: as an unsigned size it would read as some 4 GB of buffer.
   if (out == nullptr || size <= 0) return 0;
   try {
-    return static_cast<int>(platform::GetPrivateProfileStringA(section, key, def, out,
-                                                               static_cast<uint32_t>(size), GetProfilePath()));
+    return static_cast<int>(platform::GetPrivateProfileStringA(
+        section, key, def, out, static_cast<uint32_t>(size), GetProfilePath()));
   } catch (...) {
     out[0] = '\0';
     return 0;

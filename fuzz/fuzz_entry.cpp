@@ -2,8 +2,8 @@
 // within its width, nothing is written outside the record, the display text stays within its buffer.
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "entry/connection_entry.h"
 #include "entry/display_text.h"
@@ -40,7 +40,8 @@ void CheckEntry(const GuardedEntry& g) {
   RequireTerminated(e.username, kUsernameSize, "username not terminated within its width");
   RequireTerminated(e.password, kPasswordSize, "password not terminated within its width");
   RequireTerminated(e.description, kDescriptionSize, "description not terminated within its width");
-  for (const char* p = e.protocol; *p != '\0'; ++p) fuzz::Require(*p < 'a' || *p > 'z', "protocol not upper case");
+  for (const char* p = e.protocol; *p != '\0'; ++p)
+    fuzz::Require(*p < 'a' || *p > 'z', "protocol not upper case");
 }
 
 void CheckDisplay(const GuardedDisplay& g) {
@@ -69,9 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(&any, fuzz::kGuardByte, sizeof any);
   std::memset(&any.entry, 0, sizeof any.entry);
   size_t from = 0;
-  for (auto [field, width] : {std::pair{any.entry.protocol, kProtocolSize}, {any.entry.host, kHostSize},
-                              {any.entry.port, kPortSize}, {any.entry.username, kUsernameSize},
-                              {any.entry.password, kPasswordSize}, {any.entry.description, kDescriptionSize}}) {
+  for (auto [field, width] : {std::pair{any.entry.protocol, kProtocolSize},
+                              {any.entry.host, kHostSize},
+                              {any.entry.port, kPortSize},
+                              {any.entry.username, kUsernameSize},
+                              {any.entry.password, kPasswordSize},
+                              {any.entry.description, kDescriptionSize}}) {
     const size_t n = std::min(width - 1, size - from);
     std::memcpy(field, data + from, n);
     from += n;

@@ -1,13 +1,13 @@
 // The value clean-up on random texts: TrimText and SplitComment against a plain model, and
 // ReadProfileValue through a scratch profile file (KORVAINI points at the scratch folder) with any
 // buffer length and both comment settings: the text, its length and the NUL fill of the buffer.
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
@@ -50,7 +50,8 @@ void CheckTextRoutines(const std::string& text) {
     fuzz::Require(split.get() == text && comment[0] == '\0', "text without ';' changed");
     return;
   }
-  fuzz::Require(split.get() == Trimmed(std::string_view(text).substr(0, semicolon)), "text before ';' differs");
+  fuzz::Require(split.get() == Trimmed(std::string_view(text).substr(0, semicolon)),
+                "text before ';' differs");
   std::string rest = text.substr(semicolon + 1).substr(0, kCommentSize - 1);
   fuzz::Require(comment == Trimmed(rest), "comment differs from the trimmed rest");
 }
@@ -80,7 +81,8 @@ void CheckReadProfileValue(const std::string& value, int keepComment, int len) {
   fuzz::Require(std::memcmp(dest, expect.c_str(), expect.size()) == 0, "ReadProfileValue text differs");
   // A missing or empty value leaves the destination as the empty text; a value read clears the rest.
   const size_t cleared = stored[0] == '\0' ? 1 : bytes;
-  for (size_t i = expect.size(); i < cleared; ++i) fuzz::Require(dest[i] == '\0', "destination not NUL-filled");
+  for (size_t i = expect.size(); i < cleared; ++i)
+    fuzz::Require(dest[i] == '\0', "destination not NUL-filled");
 }
 
 }  // namespace

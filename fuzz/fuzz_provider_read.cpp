@@ -2,20 +2,20 @@
 // key), the section list (null section), small buffers and integers. Nothing is written outside the
 // buffer, the result ends within it, a small buffer gets a cut of what a large one gets, and reading
 // never changes the file.
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
 
 namespace {
 
-inline constexpr size_t kMaxName = 48;         // longer than any name the seeds hold
-inline constexpr uint32_t kLargeSize = 65536;  // holds any list or value of the small files fuzzed
-inline constexpr uint32_t kMaxSmallSize = 300; // covers sizes 0, 1, 2 and cuts of every length
+inline constexpr size_t kMaxName = 48;          // longer than any name the seeds hold
+inline constexpr uint32_t kLargeSize = 65536;   // holds any list or value of the small files fuzzed
+inline constexpr uint32_t kMaxSmallSize = 300;  // covers sizes 0, 1, 2 and cuts of every length
 
 // A name taken from the file itself, so that lookups often hit: the text after the nth '[' up to ']'
 // or the line's end, or the text before the nth '='.
@@ -43,7 +43,8 @@ std::string ReadInto(const char* section, const char* key, const char* def, uint
   return std::string(out, size);
 }
 
-void CheckForm(const char* section, const char* key, const char* def, uint32_t small, const std::string& path) {
+void CheckForm(const char* section, const char* key, const char* def, uint32_t small,
+               const std::string& path) {
   const bool list = section == nullptr || key == nullptr;
   uint32_t full = 0;
   const std::string large = ReadInto(section, key, def, kLargeSize, path, &full);

@@ -2,11 +2,11 @@
 // reads back as the value written (trimmed, one pair of outer quotes dropped), and every line the write
 // did not concern is byte-identical. Deletes change one place only. What the provider refuses (line
 // breaks in names or values, UTF-16 files) must leave the file as it was.
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/profile_lines.h"
@@ -14,10 +14,12 @@
 
 namespace {
 
-inline constexpr size_t kMaxName = 40;     // names and values longer than any seed's
-inline constexpr size_t kMaxValue = 120;   // a value well within the read buffer below
+inline constexpr size_t kMaxName = 40;       // names and values longer than any seed's
+inline constexpr size_t kMaxValue = 120;     // a value well within the read buffer below
 inline constexpr uint32_t kReadSize = 4096;  // holds any value written here and its NUL
-inline constexpr char kAbsent[] = "\x01" "absent";  // a default no written value can equal
+inline constexpr char kAbsent[] =
+    "\x01"
+    "absent";  // a default no written value can equal
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -46,8 +48,8 @@ std::string ReadBack(std::string_view v) {
 
 std::string Read(const std::string& section, const std::string& key, const std::string& path) {
   std::string out(kReadSize, '\0');
-  const uint32_t n =
-      platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), kAbsent, out.data(), kReadSize, path.c_str());
+  const uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), kAbsent, out.data(),
+                                                        kReadSize, path.c_str());
   out.resize(n);
   return out;
 }
@@ -73,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool written = platform::WritePrivateProfileStringA(section.c_str(), keyArg, valueArg, path.c_str());
   const std::string after = fuzz::ReadWholeFile(path);
 
-  const bool breaks = HasLineBreak(section) || (form != 2 && HasLineBreak(key)) || (form == 0 && HasLineBreak(value));
+  const bool breaks =
+      HasLineBreak(section) || (form != 2 && HasLineBreak(key)) || (form == 0 && HasLineBreak(value));
   if (breaks || StartsWithUtf16Mark(before)) {
     fuzz::Require(!written, "a refused write reported success");
     fuzz::Require(after == before, "a refused write changed the file");
@@ -88,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // At most one line replaced; at most three endings added: a line break after an unterminated last
   // line, a new section's header and its key line.
   const bool onePlace = fuzz::ChangedAtOnePlace(before, after, 1, 3);
-  const bool readBack = !PlainSection(section) || !PlainKey(key) || Read(section, key, path) == ReadBack(value);
+  const bool readBack =
+      !PlainSection(section) || !PlainKey(key) || Read(section, key, path) == ReadBack(value);
   if (!onePlace || !readBack) {
     fuzz::Show("section", section);
     fuzz::Show("key", key);

@@ -1,12 +1,11 @@
 // The file signature over random small files with random modification times, against a model built
 // from the documented rule; and the sampling plan over every size, whose offsets must lie in the file.
+#include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 
 #include <cstring>
 #include <string>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include "codec/file_signature.h"
 #include "codec/password_code.h"

@@ -7,7 +7,7 @@
 namespace fuzz {
 
 inline constexpr unsigned char kGuardByte = 0xA5;  // fills the bytes around a buffer under test
-inline constexpr size_t kGuardSize = 32;            // guard bytes on each side of a buffer
+inline constexpr size_t kGuardSize = 32;           // guard bytes on each side of a buffer
 
 // A folder of this process's own, made on first use and removed with its files at exit.
 const std::string& ScratchFolder();

@@ -16,7 +16,9 @@ constexpr uint32_t kMovableZeroed = platform::kGmemMoveable | platform::kGmemZer
 // The largest count whose block size still fits a size_t.
 constexpr size_t kMaxSlots = (SIZE_MAX - kStringListSlots) / kStringListSlotSize;
 
-size_t ListBytes(int32_t count) { return kStringListSlots + static_cast<size_t>(count) * kStringListSlotSize; }
+size_t ListBytes(int32_t count) {
+  return kStringListSlots + static_cast<size_t>(count) * kStringListSlotSize;
+}
 
 // A list block locked for the life of the view. Slots are copied in and out with memcpy, so the view
 // needs no alignment of the block beyond what the platform gives.
@@ -42,10 +44,14 @@ class LockedList {
     std::memcpy(&item, bytes_ + SlotOffset(index), sizeof item);
     return item;
   }
-  void set_slot(int32_t index, MemHandle item) { std::memcpy(bytes_ + SlotOffset(index), &item, sizeof item); }
+  void set_slot(int32_t index, MemHandle item) {
+    std::memcpy(bytes_ + SlotOffset(index), &item, sizeof item);
+  }
 
  private:
-  static size_t SlotOffset(int32_t index) { return kStringListSlots + static_cast<size_t>(index) * kStringListSlotSize; }
+  static size_t SlotOffset(int32_t index) {
+    return kStringListSlots + static_cast<size_t>(index) * kStringListSlotSize;
+  }
   StringList list_;
   unsigned char* bytes_;
 };

@@ -13,8 +13,9 @@ using StringList = platform::MemHandle;
 // slot. On 32-bit Windows that is 4 + 4 * count bytes; on 64-bit Linux 8 + 8 * count. Code that reads
 // slots directly locks the list and takes slot i at kStringListSlots + i * kStringListSlotSize.
 inline constexpr size_t kStringListSlotSize = sizeof(platform::MemHandle);
-inline constexpr size_t kStringListSlots =
-    sizeof(platform::MemHandle) > sizeof(int32_t) ? sizeof(platform::MemHandle) : sizeof(int32_t);
+inline constexpr size_t kStringListSlots = sizeof(platform::MemHandle) > sizeof(int32_t)
+                                               ? sizeof(platform::MemHandle)
+                                               : sizeof(int32_t);
 
 // A list of count slots: from the null list a new one with every slot empty; else the given list, with
 // the items past a smaller count freed and new slots empty. The handle never changes. A negative

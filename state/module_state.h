@@ -10,14 +10,14 @@ inline constexpr size_t kCommentSize = 256;      // values are read into 256 byt
 inline constexpr size_t kProfilePathSize = 260;  // the platform's path limit (MAX_PATH)
 
 struct ModuleState {
-  char exchange[kExchangeSize];           // application name, entry text, or username NUL code NUL
-  char comment[kCommentSize];             // what the last comment split cut off, trimmed
-  char profilePath[kProfilePathSize];     // empty until the first profile access, then fixed
-  void* resourceModule;                   // module whose templates the current dialog uses
-  uint32_t serverDialogColour;            // COLORREF of the server selection dialog
-  void* serverDialogBrush;                // HBRUSH made when that dialog initialises
-  uint32_t credentialsDialogColour;       // COLORREF of the credentials dialog
-  void* credentialsDialogBrush;           // HBRUSH made when that dialog initialises
+  char exchange[kExchangeSize];        // application name, entry text, or username NUL code NUL
+  char comment[kCommentSize];          // what the last comment split cut off, trimmed
+  char profilePath[kProfilePathSize];  // empty until the first profile access, then fixed
+  void* resourceModule;                // module whose templates the current dialog uses
+  uint32_t serverDialogColour;         // COLORREF of the server selection dialog
+  void* serverDialogBrush;             // HBRUSH made when that dialog initialises
+  uint32_t credentialsDialogColour;    // COLORREF of the credentials dialog
+  void* credentialsDialogBrush;        // HBRUSH made when that dialog initialises
 };
 
 extern ModuleState g_module;

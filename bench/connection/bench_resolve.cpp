@@ -52,12 +52,13 @@ void BM_ResolveLogin(benchmark::State& state) {
   char username[kUsernameSize];
   char password[kPasswordSize];
   for (auto _ : state) {
-    const int result =
-        ResolveLoginFromProfile(application.c_str(), profile.c_str(), &signature, connect, username, password);
+    const int result = ResolveLoginFromProfile(application.c_str(), profile.c_str(), &signature, connect,
+                                               username, password);
     benchmark::DoNotOptimize(result);
     benchmark::DoNotOptimize(connect);
   }
-  if (ResolveLoginFromProfile(application.c_str(), profile.c_str(), &signature, connect, username, password) != 1 ||
+  if (ResolveLoginFromProfile(application.c_str(), profile.c_str(), &signature, connect, username,
+                              password) != 1 ||
       std::string(connect) != "CN_IPTCP:dbhost99[709]") {
     state.SkipWithError("the bench profile did not resolve as expected");
   }

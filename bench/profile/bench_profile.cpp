@@ -26,7 +26,8 @@ void UseProfile(int keys) {
   }
   std::ofstream file(folder + "/KORVA.INI", std::ios::binary | std::ios::trunc);
   file << "[Servers]\n";
-  for (int i = 0; i < keys; ++i) file << "server" << i << "=CN_IPTCP: host" << i << " 6001 user pass ; note\n";
+  for (int i = 0; i < keys; ++i)
+    file << "server" << i << "=CN_IPTCP: host" << i << " 6001 user pass ; note\n";
   file << "[Namespace]\n";
   for (int i = 0; i < keys; ++i) file << "name" << i << "=value" << i << " ; note\n";
 }
@@ -63,7 +64,8 @@ BENCHMARK(BM_NamespaceMap)->Arg(10)->Arg(100)->Arg(250);
 void BM_ReadProfileValue(benchmark::State& state) {
   UseProfile(100);
   char value[256];
-  for (auto _ : state) benchmark::DoNotOptimize(ReadProfileValue("Servers", "server99", 0, value, sizeof value));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ReadProfileValue("Servers", "server99", 0, value, sizeof value));
 }
 BENCHMARK(BM_ReadProfileValue);
 

@@ -47,11 +47,12 @@ std::string ProfileOf(int n, int copy = 0) {
   if (fresh) {
     it->second = Folder() + "/korva" + std::to_string(n) + "-" + std::to_string(copy) + ".ini";
     std::ofstream out(it->second, std::ios::binary);
-    out << "; profile of " << n << " servers\r\n[Brontel]\r\nMServer=" << KeyName(n - 1) << "\r\nTimeout=30\r\n";
+    out << "; profile of " << n << " servers\r\n[Brontel]\r\nMServer=" << KeyName(n - 1)
+        << "\r\nTimeout=30\r\n";
     out << "[Servers]\r\n";
     for (int i = 0; i < n; ++i) {
-      out << KeyName(i) << "=CN_IPTCP,host" << i << ".example.net,5000" << i % 10 << ",user,pw ; server no. " << i
-          << "\r\n";
+      out << KeyName(i) << "=CN_IPTCP,host" << i << ".example.net,5000" << i % 10 << ",user,pw ; server no. "
+          << i << "\r\n";
     }
     out.close();
     // The cache vouches only for files older than the file system's timestamp granularity.
@@ -142,8 +143,8 @@ void BM_ProviderKeyList(benchmark::State& state) {
   const std::string file = ProfileOf(n);
   std::vector<char> names(static_cast<size_t>(n) * 16 + 16);  // "server" + 5 digits + NUL, with room
   for (auto _ : state) {
-    benchmark::DoNotOptimize(platform::GetPrivateProfileStringA("Servers", nullptr, "", names.data(),
-                                                                static_cast<uint32_t>(names.size()), file.c_str()));
+    benchmark::DoNotOptimize(platform::GetPrivateProfileStringA(
+        "Servers", nullptr, "", names.data(), static_cast<uint32_t>(names.size()), file.c_str()));
   }
 }
 BENCHMARK(BM_ProviderKeyList)->Apply(Sizes);
@@ -176,7 +177,8 @@ void BM_ProviderWrite(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     const char* value = (++round & 1) ? "CN_IPTCP,a,1" : "CN_IPTCP,b,2";  // a real change every time
-    benchmark::DoNotOptimize(platform::WritePrivateProfileStringA("Servers", key.c_str(), value, file.c_str()));
+    benchmark::DoNotOptimize(
+        platform::WritePrivateProfileStringA("Servers", key.c_str(), value, file.c_str()));
   }
 }
 BENCHMARK(BM_ProviderWrite)->Apply(Sizes)->UseRealTime();

@@ -1,9 +1,9 @@
 // Movable global memory on Linux: a handle names a small record that owns the bytes, so the handle
 // stays the same when the bytes move on reallocation.
-#include "platform/platform.h"
-
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace platform {
 namespace {
@@ -51,7 +51,8 @@ MemHandle GlobalReAlloc(MemHandle handle, size_t bytes, uint32_t flags) {
   auto* block = static_cast<Block*>(handle);
   auto* moved = static_cast<unsigned char*>(std::realloc(block->bytes, bytes + 1));
   if (moved == nullptr) return nullptr;
-  if ((flags & kGmemZeroInit) && bytes > block->size) std::memset(moved + block->size, 0, bytes - block->size + 1);
+  if ((flags & kGmemZeroInit) && bytes > block->size)
+    std::memset(moved + block->size, 0, bytes - block->size + 1);
   block->bytes = moved;
   block->size = bytes;
   return handle;

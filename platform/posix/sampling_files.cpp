@@ -1,11 +1,12 @@
 // Run-time file access for the file signature on Linux. Each sample is one pread: one system call
 // where the Windows runtime needs a seek and a read.
-#include "platform/platform.h"
-
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/platform.h"
 
 namespace platform {
 

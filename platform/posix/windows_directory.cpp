@@ -1,7 +1,6 @@
 // The Linux counterpart of the Windows directory, where the profile file lies when KORVAINI is unset.
-#include "platform/platform.h"
-
 #include "base/text_copy.h"
+#include "platform/platform.h"
 
 namespace platform {
 

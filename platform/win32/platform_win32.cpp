@@ -1,10 +1,10 @@
 // The platform layer on Windows: each call passes straight through to kernel32 or the C runtime.
-#include "platform/platform.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include "platform/platform.h"
 
 namespace platform {
 

@@ -28,7 +28,8 @@ bool SetModificationTime(const std::string& path, uint32_t mtime) {
 }  // namespace
 
 TempFolder::TempFolder()
-    : root_(std::filesystem::temp_directory_path() / ("qlogin-codec-" + std::to_string(std::random_device{}()))) {
+    : root_(std::filesystem::temp_directory_path() /
+            ("qlogin-codec-" + std::to_string(std::random_device{}()))) {
   std::filesystem::create_directories(root_);
 }
 

@@ -1,8 +1,8 @@
 // The servers the dialog offers an application, in its order: the application key's names or every
 // server, reversed, so the last named or most recently chosen comes first.
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,8 @@ std::vector<std::string> Offered(const char* application) {
   StringList list = ListOfferedServers(application);
   std::vector<std::string> texts;
   texts.reserve(static_cast<size_t>(std::max(GetStringListCount(list), int32_t{0})));  // -1: no list
-  for (int32_t i = 0; i < GetStringListCount(list); ++i) texts.emplace_back(StringListItemText(list, i).text());
+  for (int32_t i = 0; i < GetStringListCount(list); ++i)
+    texts.emplace_back(StringListItemText(list, i).text());
   FreeStringList(list);
   return texts;
 }
@@ -32,13 +33,17 @@ const char kServers[] = "[Servers]\r\nA=TCP:a\r\nB=TCP:b\r\nC=TCP:c\r\n";
 TEST(ListOfferedServers, Order) {
   const Row rows[] = {
       {"every server, last first", "[Brontel]\r\nMServer=A\r\n", {"C", "B", "A"}},
-      {"names of the application key, trimmed, comment dropped", "[Brontel]\r\nMServer.App=X, Y ,Z ; test\r\n", {"Z", "Y", "X"}},
+      {"names of the application key, trimmed, comment dropped",
+       "[Brontel]\r\nMServer.App=X, Y ,Z ; test\r\n",
+       {"Z", "Y", "X"}},
       {"application key in other letter case", "[Brontel]\r\nmserver.APP=X,Y\r\n", {"Y", "X"}},
       {"two commas in a row keep an empty name", "[Brontel]\r\nMServer.App=X,,Y\r\n", {"Y", "", "X"}},
       {"trailing comma adds nothing", "[Brontel]\r\nMServer.App=X,Y,\r\n", {"Y", "X"}},
       {"a single comma is one empty name", "[Brontel]\r\nMServer.App=,\r\n", {""}},
       {"names are not looked up or made unique", "[Brontel]\r\nMServer.App=Q,Q\r\n", {"Q", "Q"}},
-      {"application key of only a comment offers every server", "[Brontel]\r\nMServer.App=;none\r\n", {"C", "B", "A"}},
+      {"application key of only a comment offers every server",
+       "[Brontel]\r\nMServer.App=;none\r\n",
+       {"C", "B", "A"}},
       {"other application's key is no choice", "[Brontel]\r\nMServer.Other=X\r\n", {"C", "B", "A"}},
   };
   for (const Row& row : rows) {

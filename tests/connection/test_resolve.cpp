@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "../profile/profile_test_support.h"
 #include "codec/file_signature.h"
 #include "connection/resolve.h"
-#include "../profile/profile_test_support.h"
 
 namespace {
 
@@ -75,49 +75,61 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"worked example: application key", kLedgerPayroll, "Ledger", 1, Outcome::kAll, "CN_NP:db2[6001]", "", ""},
-    {"worked example: default key", kLedgerPayroll, "Payroll", 1, Outcome::kAll, "CN_IPTCP:db1[1972]", "dbuser", ""},
+    {"worked example: application key", kLedgerPayroll, "Ledger", 1, Outcome::kAll, "CN_NP:db2[6001]", "",
+     ""},
+    {"worked example: default key", kLedgerPayroll, "Payroll", 1, Outcome::kAll, "CN_IPTCP:db1[1972]",
+     "dbuser", ""},
     {"application key in other letter case",
-     "[Brontel]\r\nmserver.LEDGER=A\r\n[Servers]\r\nA=TCP:h,1:u:p\r\n", "Ledger", 1, Outcome::kAll, "CN_IPTCP:h[1]", "u", "p"},
-    {"default key in other letter case", "[Brontel]\r\nmSERVER=A\r\n[Servers]\r\nA=VXD:h\r\n", "X", 1, Outcome::kAll, "CN_VXD:h", "", ""},
+     "[Brontel]\r\nmserver.LEDGER=A\r\n[Servers]\r\nA=TCP:h,1:u:p\r\n", "Ledger", 1, Outcome::kAll,
+     "CN_IPTCP:h[1]", "u", "p"},
+    {"default key in other letter case", "[Brontel]\r\nmSERVER=A\r\n[Servers]\r\nA=VXD:h\r\n", "X", 1,
+     Outcome::kAll, "CN_VXD:h", "", ""},
     // the walk ends at the application key wherever it stands
     {"application key before default key",
-     "[Brontel]\r\nMServer.App=A\r\nMServer=B\r\n[Servers]\r\nA=VXD:a\r\nB=VXD:b\r\n", "App", 1, Outcome::kAll, "CN_VXD:a", "", ""},
-    {"no Brontel section", "[Servers]\r\nA=TCP:h\r\n", "App", 2, Outcome::kNothing, nullptr, nullptr, nullptr},
-    {"Brontel without keys", "[Brontel]\r\n; only a comment\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2, Outcome::kNothing, nullptr, nullptr, nullptr},
+     "[Brontel]\r\nMServer.App=A\r\nMServer=B\r\n[Servers]\r\nA=VXD:a\r\nB=VXD:b\r\n", "App", 1,
+     Outcome::kAll, "CN_VXD:a", "", ""},
+    {"no Brontel section", "[Servers]\r\nA=TCP:h\r\n", "App", 2, Outcome::kNothing, nullptr, nullptr,
+     nullptr},
+    {"Brontel without keys", "[Brontel]\r\n; only a comment\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2,
+     Outcome::kNothing, nullptr, nullptr, nullptr},
     {"no profile file at all", nullptr, "App", 2, Outcome::kNothing, nullptr, nullptr, nullptr},
-    {"no server key", "[Brontel]\r\nTimeout=30\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2, Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
-    {"empty application key overrules default", "[Brontel]\r\nMServer=A\r\nMServer.App=\r\n[Servers]\r\nA=TCP:h\r\n",
-     "App", 2, Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
-    {"application key with only a comment", "[Brontel]\r\nMServer=A\r\nMServer.App= ; later\r\n[Servers]\r\nA=TCP:h\r\n",
-     "App", 2, Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
+    {"no server key", "[Brontel]\r\nTimeout=30\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2,
+     Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
+    {"empty application key overrules default",
+     "[Brontel]\r\nMServer=A\r\nMServer.App=\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2, Outcome::kSignatureOnly,
+     nullptr, nullptr, nullptr},
+    {"application key with only a comment",
+     "[Brontel]\r\nMServer=A\r\nMServer.App= ; later\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2,
+     Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
     {"list of servers", "[Brontel]\r\nMServer.App=A,B\r\n[Servers]\r\nA=TCP:h\r\nB=TCP:i\r\n", "App", 2,
      Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
-    {"server without entry", "[Brontel]\r\nMServer=GONE\r\n[Servers]\r\nA=TCP:h:u:p\r\n", "App", 1, Outcome::kCredentials,
-     nullptr, "", ""},
-    {"entry of only a comment", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=;retired\r\n", "App", 1, Outcome::kCredentials,
-     nullptr, "", ""},
-    {"unknown protocol", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=xyz:h:user:pw\r\n", "App", 1, Outcome::kCredentials,
-     nullptr, "user", "pw"},
-    {"server name with a comment", "[Brontel]\r\nMServer=A ; main\r\n[Servers]\r\nA=pipe:h,7:u\r\n", "App", 1, Outcome::kAll,
-     "CN_NP:h[7]", "u", ""},
-    {"vxd with host", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=VXD:H:u:p\r\n", "App", 1, Outcome::kAll, "CN_VXD:H", "u", "p"},
-    {"vxd without host", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=vxd::u\r\n", "App", 1, Outcome::kAll, "CN_VXD:VBXSERVER", "u", ""},
-    {"tcp without comma: port from the parser", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=TCP:db1\r\n", "App", 1, Outcome::kAll,
-     "CN_IPTCP:db1[6001]", "", ""},
-    {"tcp with empty port: port from resolution", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=TCP:db1,\r\n", "App", 1,
-     Outcome::kAll, "CN_IPTCP:db1[6001]", "", ""},
+    {"server without entry", "[Brontel]\r\nMServer=GONE\r\n[Servers]\r\nA=TCP:h:u:p\r\n", "App", 1,
+     Outcome::kCredentials, nullptr, "", ""},
+    {"entry of only a comment", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=;retired\r\n", "App", 1,
+     Outcome::kCredentials, nullptr, "", ""},
+    {"unknown protocol", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=xyz:h:user:pw\r\n", "App", 1,
+     Outcome::kCredentials, nullptr, "user", "pw"},
+    {"server name with a comment", "[Brontel]\r\nMServer=A ; main\r\n[Servers]\r\nA=pipe:h,7:u\r\n", "App", 1,
+     Outcome::kAll, "CN_NP:h[7]", "u", ""},
+    {"vxd with host", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=VXD:H:u:p\r\n", "App", 1, Outcome::kAll,
+     "CN_VXD:H", "u", "p"},
+    {"vxd without host", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=vxd::u\r\n", "App", 1, Outcome::kAll,
+     "CN_VXD:VBXSERVER", "u", ""},
+    {"tcp without comma: port from the parser", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=TCP:db1\r\n", "App",
+     1, Outcome::kAll, "CN_IPTCP:db1[6001]", "", ""},
+    {"tcp with empty port: port from resolution", "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=TCP:db1,\r\n",
+     "App", 1, Outcome::kAll, "CN_IPTCP:db1[6001]", "", ""},
     // 9 + 31 + 1 + 15 + 1 = 57 characters, cut to the 51 the buffer holds
     {"connect string cut to 51 characters",
-     "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=TCP:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh,123456789012345:u\r\n", "App", 1,
-     Outcome::kAll, "CN_IPTCP:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh[1234567890", "u", ""},
+     "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=TCP:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh,123456789012345:u\r\n",
+     "App", 1, Outcome::kAll, "CN_IPTCP:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh[1234567890", "u", ""},
     // PIPE: 6 + 31 + 1 + 13 + 1 = 52 characters, one too many
     {"connect string one over",
-     "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=PIPE:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh,1234567890123\r\n", "App", 1,
-     Outcome::kAll, "CN_NP:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh[1234567890123", "", ""},
+     "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=PIPE:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh,1234567890123\r\n", "App",
+     1, Outcome::kAll, "CN_NP:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh[1234567890123", "", ""},
     {"connect string of exactly 51",
-     "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=PIPE:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh,123456789012\r\n", "App", 1,
-     Outcome::kAll, "CN_NP:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh[123456789012]", "", ""},
+     "[Brontel]\r\nMServer=A\r\n[Servers]\r\nA=PIPE:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh,123456789012\r\n", "App",
+     1, Outcome::kAll, "CN_NP:hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh[123456789012]", "", ""},
 };
 
 TEST_F(Resolve, FailureTableAndConnectStrings) {
@@ -163,7 +175,8 @@ TEST_F(Resolve, ApplicationKeysAtTheirLimit) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    WriteProfile("[Brontel]\r\nMServer=D\r\n" + row.listedKey + "=A\r\n[Servers]\r\nA=VXD:app\r\nD=VXD:default\r\n");
+    WriteProfile("[Brontel]\r\nMServer=D\r\n" + row.listedKey +
+                 "=A\r\n[Servers]\r\nA=VXD:app\r\nD=VXD:default\r\n");
     Outputs out;
     EXPECT_EQ(Run(row.application.c_str(), &out), 1);
     EXPECT_STREQ(out.connect, row.connect);
@@ -177,7 +190,8 @@ TEST_F(Resolve, UnopenableFileSignsAsZero) {
   for (const char* file : {"/no/such/folder/file.bin", static_cast<const char*>(nullptr)}) {
     SCOPED_TRACE(file != nullptr ? file : "null path");
     Outputs out;
-    EXPECT_EQ(ResolveLoginFromProfile("Ledger", file, &out.signature, out.connect, out.username, out.password), 1);
+    EXPECT_EQ(
+        ResolveLoginFromProfile("Ledger", file, &out.signature, out.connect, out.username, out.password), 1);
     EXPECT_EQ(out.signature, 0u);
   }
 }
@@ -217,7 +231,8 @@ TEST_F(Resolve, OneShotKeyFate) {
     WriteProfile("[Brontel]\r\nMServer=A\r\n" + oneShotLine + rest);
     Outputs out;
     EXPECT_EQ(Run("App", &out), row.result);
-    const std::string expected = "[Brontel]\r\nMServer=A\r\n" + (row.deleted ? std::string() : oneShotLine) + rest;
+    const std::string expected =
+        "[Brontel]\r\nMServer=A\r\n" + (row.deleted ? std::string() : oneShotLine) + rest;
     EXPECT_EQ(ReadProfile(), expected);
   }
 }
@@ -228,10 +243,12 @@ TEST_F(Resolve, OneShotDeletionKeepsTheRestOfTheFile) {
 #ifdef _WIN32
   GTEST_SKIP() << "Wine rewrites the whole file on every write (Windows edits in place)";
 #endif
-  const std::string before = "; site profile\n[Brontel]\n  MServer = A   ; default\n\nMServer.. = B\n"
-                             "Timeout=30\n[Servers]\nA=VXD:a\nB=VXD:b\n";
-  const std::string after = "; site profile\n[Brontel]\n  MServer = A   ; default\n\n"
-                            "Timeout=30\n[Servers]\nA=VXD:a\nB=VXD:b\n";
+  const std::string before =
+      "; site profile\n[Brontel]\n  MServer = A   ; default\n\nMServer.. = B\n"
+      "Timeout=30\n[Servers]\nA=VXD:a\nB=VXD:b\n";
+  const std::string after =
+      "; site profile\n[Brontel]\n  MServer = A   ; default\n\n"
+      "Timeout=30\n[Servers]\nA=VXD:a\nB=VXD:b\n";
   WriteProfile(before);
   Outputs out;
   EXPECT_EQ(Run("App", &out), 1);
@@ -241,7 +258,8 @@ TEST_F(Resolve, OneShotDeletionKeepsTheRestOfTheFile) {
 
 // The decision that the admin tool shows: the same procedure, with the one-shot key left in place.
 TEST_F(Resolve, DecisionWithoutConsumingTheOneShotKey) {
-  const std::string profile = "[Brontel]\r\nmserver=A\r\nMServer..=B\r\nMSERVER.app=C\r\n[Servers]\r\nB=TCP:b:u:p;note\r\n";
+  const std::string profile =
+      "[Brontel]\r\nmserver=A\r\nMServer..=B\r\nMSERVER.app=C\r\n[Servers]\r\nB=TCP:b:u:p;note\r\n";
   WriteProfile(profile);
   LoginDecision decision;
   DecideLogin("App", nullptr, OneShotUse::kKeep, &decision);

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct CheckedCall {
-  uint32_t result;     // EAX after the call
-  int32_t stackDelta;  // ESP after the call minus ESP before the arguments: 0 when the callee pops them
-  bool registersKept;  // EBX, ESI, EDI and EBP came back as they went in
-  bool floatStateKept; // the x87 control word and MXCSR came back as they went in
+  uint32_t result;      // EAX after the call
+  int32_t stackDelta;   // ESP after the call minus ESP before the arguments: 0 when the callee pops them
+  bool registersKept;   // EBX, ESI, EDI and EBP came back as they went in
+  bool floatStateKept;  // the x87 control word and MXCSR came back as they went in
 };
 
 // Pushes count 32-bit arguments (args[0] is the first, pushed last) with ESP at the call instruction

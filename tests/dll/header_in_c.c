@@ -1,8 +1,8 @@
 /* The public header as a C client sees it: it compiles as strict C99, and a program built against it
  * links with the library (the import library of QLOGIN32.dll, or libqlogin32.so) and gets answers. */
-#include "qlogin32.h"
-
 #include <stdio.h>
+
+#include "qlogin32.h"
 
 int main(void) {
   char code[7]; /* six code characters and the NUL */

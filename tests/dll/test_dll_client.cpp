@@ -1,8 +1,7 @@
 // QLOGIN32.dll as a legacy client uses it: loaded by name, functions taken by ordinal (and by name),
 // called through __stdcall pointers. Uses only the public header and system headers.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -68,12 +67,12 @@ constexpr char kServerEntry[] = "TCP:db1,1972:dbuser:secret ; test server";
 constexpr size_t kSignedFileSize = 1000;  // large enough that the signature samples it (311 bytes and up)
 
 // Output buffers of the sizes the header promises, with room for a sentinel tail.
-constexpr size_t kConnectSize = 52;    // GetLoginInfo's connect string
-constexpr size_t kUsernameSize = 64;   // GetLoginInfo's username
-constexpr size_t kPasswordSize = 16;   // GetLoginInfo's password
-constexpr size_t kTextSize = 256;      // profile texts: 255 characters and the NUL
-constexpr size_t kCodeSize = 7;        // six code characters and the NUL
-constexpr size_t kSentinelTail = 16;   // bytes past a buffer that must stay untouched
+constexpr size_t kConnectSize = 52;   // GetLoginInfo's connect string
+constexpr size_t kUsernameSize = 64;  // GetLoginInfo's username
+constexpr size_t kPasswordSize = 16;  // GetLoginInfo's password
+constexpr size_t kTextSize = 256;     // profile texts: 255 characters and the NUL
+constexpr size_t kCodeSize = 7;       // six code characters and the NUL
+constexpr size_t kSentinelTail = 16;  // bytes past a buffer that must stay untouched
 constexpr char kSentinel = '\x5A';
 
 // LoadLibraryA / FreeLibrary as a client does it.
@@ -167,7 +166,8 @@ TEST_F(DllClient, ExportsNothingBeyondTheTable) {
   ASSERT_NE(library.module(), nullptr);
   // Decorated or re-cased names would mean the table was built from the wrong spellings; ordinal 13 and
   // the entry point must not be reachable at all.
-  const char* absent[] = {"_encrypt@8", "encrypt@8", "Encrypt", "GETLOGININFO", "_WEP@0", "DllMain", "DllMain@12"};
+  const char* absent[] = {"_encrypt@8", "encrypt@8", "Encrypt",   "GETLOGININFO",
+                          "_WEP@0",     "DllMain",   "DllMain@12"};
   for (const char* name : absent) {
     SCOPED_TRACE(name);
     EXPECT_EQ(GetProcAddress(library.module(), name), nullptr);
@@ -196,7 +196,10 @@ TEST_F(DllClient, EveryExportPopsItsArgumentsAtAnyStackAlignment) {
   } rows[] = {
       {1, {Arg("abc"), code.arg()}, 2500},
       {2, {Arg("abc"), code.arg()}, 2500},
-      {3, {0, Arg(kApplication), Arg(signed_.c_str()), Arg(&signature), connect.arg(), username.arg(), password.arg()}, 10},
+      {3,
+       {0, Arg(kApplication), Arg(signed_.c_str()), Arg(&signature), connect.arg(), username.arg(),
+        password.arg()},
+       10},
       {4, {text.arg(), kTextSize}, 25},
       {5, {Arg("Brontel"), Arg("Timeout"), 7}, 25},
       {6, {Arg(signed_.c_str())}, 25},
@@ -210,7 +213,8 @@ TEST_F(DllClient, EveryExportPopsItsArgumentsAtAnyStackAlignment) {
   for (const CallRow& row : rows) {
     const ExportRow& entry = kExports[row.ordinal - 1];
     SCOPED_TRACE(entry.name);
-    const void* function = reinterpret_cast<const void*>(GetProcAddress(library.module(), MAKEINTRESOURCEA(row.ordinal)));
+    const void* function =
+        reinterpret_cast<const void*>(GetProcAddress(library.module(), MAKEINTRESOURCEA(row.ordinal)));
     ASSERT_NE(function, nullptr);
     const uint32_t first_result = CallStdcall(function, row.args, entry.argCount, 0).result;
     for (int misalign = 0; misalign < 16; misalign += 4) {
@@ -359,8 +363,8 @@ TEST_F(DllClient, GetLoginInfoSettledByTheProfileAsksNothing) {
   Guarded<kUsernameSize> username;
   Guarded<kPasswordSize> password;
   uint32_t signature = 0;
-  EXPECT_EQ(library.ByOrdinal<GetLoginInfoFn>(3)(nullptr, kApplication, signed_.c_str(), &signature, connect.bytes,
-                                                  username.bytes, password.bytes),
+  EXPECT_EQ(library.ByOrdinal<GetLoginInfoFn>(3)(nullptr, kApplication, signed_.c_str(), &signature,
+                                                 connect.bytes, username.bytes, password.bytes),
             1);
   EXPECT_STREQ(connect.bytes, "CN_IPTCP:db1[1972]");
   EXPECT_STREQ(username.bytes, "dbuser");
@@ -413,7 +417,8 @@ TEST_F(DllClient, LoadAndUnloadWithoutCallsLeavesNoTrace) {
   SetX87ControlWord(saved);
   WIN32_FILE_ATTRIBUTE_DATA after{};
   ASSERT_TRUE(GetFileAttributesExA(profile_.c_str(), GetFileExInfoStandard, &after));
-  EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0) << "the profile file was written";
+  EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0)
+      << "the profile file was written";
   EXPECT_EQ(before.nFileSizeLow, after.nFileSizeLow);
 }
 

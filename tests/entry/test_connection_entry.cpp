@@ -24,7 +24,8 @@ struct ParseCase {
 const ParseCase kParseCases[] = {
     {"empty text", "", "", "", "", "", "", ""},
     {"default port", "tcp:dbhost:dbuser", "TCP", "dbhost", "6001", "dbuser", "", ""},
-    {"port and description", "TCP:dbhost,7000:dbuser;Main server", "TCP", "dbhost", "7000", "dbuser", "", "Main server"},
+    {"port and description", "TCP:dbhost,7000:dbuser;Main server", "TCP", "dbhost", "7000", "dbuser", "",
+     "Main server"},
     // a ',' with nothing after it suppresses the default port
     {"empty port", "TCP:dbhost,:dbuser", "TCP", "dbhost", "", "dbuser", "", ""},
     {"pipe host only", "pipe:srv", "PIPE", "srv", "6001", "", "", ""},
@@ -37,7 +38,8 @@ const ParseCase kParseCases[] = {
     {"description only", ";spare server", "", "", "", "", "", "spare server"},
     {"colons in password", "TCP:h:u:p:q::r", "TCP", "h", "6001", "u", "p:q::r", ""},
     {"semicolons in description", "TCP:dbhost:dbuser;a;b", "TCP", "dbhost", "6001", "dbuser", "", "a;b"},
-    {"blanks around every field", "  tcp : dbhost , 7000 : dbuser ; note ", "TCP", "dbhost", "7000", "dbuser", "", "note"},
+    {"blanks around every field", "  tcp : dbhost , 7000 : dbuser ; note ", "TCP", "dbhost", "7000", "dbuser",
+     "", "note"},
     {"blank inside host", "TCP:my host:dbuser", "TCP", "my host", "6001", "dbuser", "", ""},
     {"password and description", "PIPE:db2,7001:u:pw ; spare", "PIPE", "db2", "7001", "u", "pw", "spare"},
     {"other protocol keeps its port empty", "xyz:srv:u:p", "XYZ", "srv", "", "u", "p", ""},

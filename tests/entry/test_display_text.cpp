@@ -23,7 +23,8 @@ const DisplayCase kDisplayCases[] = {
     {"no password: case and ';' kept", "tcp:dbhost;Main", "tcp:dbhost;Main"},
     {"no password: blanks kept", "  tcp : h ; note ", "  tcp : h ; note "},
     {"default port shown", "tcp:dbhost:dbuser:secret", "TCP:dbhost,6001:dbuser:******"},
-    {"port and description", "TCP:dbhost,7000:dbuser:pw;Main server", "TCP:dbhost,7000:dbuser:**   ; Main server"},
+    {"port and description", "TCP:dbhost,7000:dbuser:pw;Main server",
+     "TCP:dbhost,7000:dbuser:**   ; Main server"},
     {"empty port shown as default", "PIPE:srv,:dbuser:pw", "PIPE:srv,6001:dbuser:**"},
     {"vxd hides the host", "VXD:srv:dbuser:pw", "VXD::dbuser:**"},
     // the password goes with the username: an empty username hides both
@@ -56,7 +57,8 @@ TEST(GetEntryDisplayText, LeavesTheDescriptionInTheCommentBuffer) {
 // A TCP entry with every field at its widest composes to more than its own length; with a growing
 // description the composed text goes from just below the buffer to past it, and is then cut at the end.
 TEST(GetEntryDisplayText, ComposedTextLongerThanTheBufferIsCut) {
-  const std::string fields = std::string(31, 'h') + "," + std::string(15, '9') + ":" + std::string(63, 'u') + ":";
+  const std::string fields =
+      std::string(31, 'h') + "," + std::string(15, '9') + ":" + std::string(63, 'u') + ":";
   const std::string stars(15, '*');
   const size_t rows[] = {118, 119, 120, 123};  // description lengths: composed 254, 255, 256, 259
   for (size_t descLength : rows) {

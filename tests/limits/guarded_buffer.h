@@ -12,7 +12,8 @@ class GuardedBuffer {
   static constexpr char kSentinel = '#';
 
   // The stated buffer starts filled with fill, so bytes the callee left alone are visible too.
-  explicit GuardedBuffer(size_t size, char fill = '@') : bytes_(kGuard + size + kGuard, kSentinel), size_(size) {
+  explicit GuardedBuffer(size_t size, char fill = '@')
+      : bytes_(kGuard + size + kGuard, kSentinel), size_(size) {
     std::memset(data(), fill, size);
   }
 

@@ -37,18 +37,22 @@ inline LoginRow EdgeRow(size_t k) {
           host, port, Pattern(62 + k, 'u'), Pattern(14 + k, 'p')};
 }
 
-inline LoginRow FarRow() { return {"far beyond", Pattern(60, 'h'), std::string(40, '9'), Pattern(90, 'u'), Pattern(40, 'p')}; }
+inline LoginRow FarRow() {
+  return {"far beyond", Pattern(60, 'h'), std::string(40, '9'), Pattern(90, 'u'), Pattern(40, 'p')};
+}
 
 // The caller's three buffers, exactly as large as GetLoginInfo asks, with sentinels around them.
 struct LoginBuffers {
   GuardedBuffer connect{kConnectOut};
   GuardedBuffer username{kUsernameOut};
   GuardedBuffer password{kPasswordOut};
-  bool GuardsIntact() const { return connect.GuardsIntact() && username.GuardsIntact() && password.GuardsIntact(); }
+  bool GuardsIntact() const {
+    return connect.GuardsIntact() && username.GuardsIntact() && password.GuardsIntact();
+  }
   // "result|connect|username|password|guards"
   std::string Report(int result) const {
-    return std::to_string(result) + "|" + connect.Text() + "|" + username.Text() + "|" + password.Text() + "|" +
-           (GuardsIntact() ? "intact" : "overwritten");
+    return std::to_string(result) + "|" + connect.Text() + "|" + username.Text() + "|" + password.Text() +
+           "|" + (GuardsIntact() ? "intact" : "overwritten");
   }
 };
 

@@ -1,9 +1,8 @@
 // The Win32 dialogs' widths, driven in-process: the test calls the DLL's exports (taken by ordinal)
 // while a timer on the same thread finds the dialog, sets its controls' texts as a program can (past
 // what the fields would take by typing, since they do not scroll) and presses OK.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <functional>
@@ -21,7 +20,7 @@ using GetLoginInfoFn = int(__stdcall*)(void*, const char*, const char*, uint32_t
 using InputUsernamePasswordFn = int(__stdcall*)(void*, const char*, char*, char*);
 using EncryptFn = int(__stdcall*)(const char*, char*);
 
-constexpr UINT kTimerMs = 50;           // how often the timer looks for the dialog
+constexpr UINT kTimerMs = 50;              // how often the timer looks for the dialog
 constexpr size_t kControlTextSize = 1024;  // more than any control text here
 
 // What the timer does once it finds the dialog; it then stops.
@@ -141,7 +140,9 @@ TEST_F(DialogLimits, CredentialsKeepAtMost248UsernameCharactersAndA255CharacterP
           SetDlgItemTextA(dialog, IDC_CREDENTIALS_PASSWORD, "secret");
           PressOk(dialog);
         },
-        [&] { return Export<InputUsernamePasswordFn>(7)(nullptr, prompt.c_str(), username.data(), code.data()); });
+        [&] {
+          return Export<InputUsernamePasswordFn>(7)(nullptr, prompt.c_str(), username.data(), code.data());
+        });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(username.Text(), name.substr(0, 248));
     EXPECT_EQ(code.Text(), std::string(secretCode));

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <new>
 #include <string>
 
 #include "entry/connection_entry.h"
 #include "guarded_buffer.h"
-#include <cctype>
 
 namespace {
 

@@ -15,8 +15,8 @@ TEST(LoginLimits, AutomaticPathCutsEachTextToTheCallersBuffer) {
     WriteProfile("[Brontel]\r\nMServer=S\r\n[Servers]\r\nS=" + row.Entry() + "\r\n");
     LoginBuffers out;
     uint32_t signature = 7;
-    const int result =
-        GetLoginInfo(nullptr, "App", nullptr, &signature, out.connect.data(), out.username.data(), out.password.data());
+    const int result = GetLoginInfo(nullptr, "App", nullptr, &signature, out.connect.data(),
+                                    out.username.data(), out.password.data());
     EXPECT_EQ(out.Report(result), ExpectedReport(row));
     EXPECT_EQ(row.FullConnect().size() >= kConnectOut, row.Connect() != row.FullConnect());
   }

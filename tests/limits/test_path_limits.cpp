@@ -36,7 +36,8 @@ TEST(PathLimits, ComposedPathFitsUpTo259CharactersOrIsRefused) {
       for (size_t length = kLongestDirectory - 1; length <= kLongestDirectory + 2; ++length) {
         const std::string body(length - (trailing ? 1 : 0), 'd');
         const std::string directory = trailing ? body + separator : body;
-        SCOPED_TRACE(std::to_string(length) + (trailing ? " with " : " without ") + "a trailing " + separator);
+        SCOPED_TRACE(std::to_string(length) + (trailing ? " with " : " without ") + "a trailing " +
+                     separator);
         const std::string path = body + separator + kProfileFileName;
         const bool fits = path.size() <= kPathSize - 1;
         GuardedBuffer out(kPathSize);
@@ -57,19 +58,19 @@ TEST(PathLimits, WholeProcessUsesTheFileOnlyWhenItsPathFits) {
     bool trailing;
     bool fits;
   } rows[] = {
-      {kLongestDirectory - 1, false, true},
-      {kLongestDirectory, false, true},
-      {kLongestDirectory + 1, false, false},
-      {kLongestDirectory + 1, true, true},
+      {kLongestDirectory - 1, false, true},  {kLongestDirectory, false, true},
+      {kLongestDirectory + 1, false, false}, {kLongestDirectory + 1, true, true},
       {kLongestDirectory + 2, true, false},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::to_string(row.length) + (row.trailing ? " with" : " without") + " a trailing separator");
+    SCOPED_TRACE(std::to_string(row.length) + (row.trailing ? " with" : " without") +
+                 " a trailing separator");
     EXPECT_EXIT(
         {
           const std::string directory = DirectoryOfLength(row.length, row.trailing);
           std::filesystem::create_directories(directory);
-          const std::string file = (row.trailing ? directory : directory + platform::kPathSeparator) + kProfileFileName;
+          const std::string file =
+              (row.trailing ? directory : directory + platform::kPathSeparator) + kProfileFileName;
           if (row.fits) std::ofstream(file, std::ios::binary) << "[S]\r\nkey=value\r\n";
           SetVariable("KORVAINI", directory.c_str());
           GuardedBuffer out(16);

@@ -95,8 +95,9 @@ TEST(ValueBufferLimits, ExportCopiesWhatTheCallersSizeHolds) {
       SCOPED_TRACE("value of " + std::to_string(length) + ", size " + std::to_string(size));
       GuardedBuffer out(size);
       const size_t kept = std::min(length, size - 1);
-      EXPECT_EQ(GetTarvoProfileString("V", ValueKey(length).c_str(), "dflt", out.data(), static_cast<int>(size)),
-                static_cast<int>(kept));
+      EXPECT_EQ(
+          GetTarvoProfileString("V", ValueKey(length).c_str(), "dflt", out.data(), static_cast<int>(size)),
+          static_cast<int>(kept));
       EXPECT_EQ(out.Text(), Pattern(kept));
       EXPECT_TRUE(out.GuardsIntact());
     }
@@ -104,8 +105,8 @@ TEST(ValueBufferLimits, ExportCopiesWhatTheCallersSizeHolds) {
 }
 
 TEST(KeyListingLimits, ListingIsCutWithinTheListingBuffer) {
-  for (size_t total : {size_t{4093}, size_t{4094}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{4098},
-                       size_t{20000}}) {
+  for (size_t total :
+       {size_t{4093}, size_t{4094}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{4098}, size_t{20000}}) {
     SCOPED_TRACE("names totalling " + std::to_string(total) + " bytes");
     const std::vector<std::string> names = NamesTotalling(total);
     std::string profile = "[K]\r\n";
@@ -136,7 +137,8 @@ TEST(KeyListingLimits, ListingIsCutWithinTheListingBuffer) {
 
     StringList list = ListSectionKeys("K");
     std::vector<std::string> listedNames;
-    for (int32_t i = 0; i < GetStringListCount(list); ++i) listedNames.push_back(StringListItemText(list, i).text());
+    for (int32_t i = 0; i < GetStringListCount(list); ++i)
+      listedNames.push_back(StringListItemText(list, i).text());
     FreeStringList(list);
     EXPECT_EQ(Summary(listedNames), Summary(expected));
   }

@@ -42,7 +42,8 @@ Range RangeOf(size_t size) {
 uint32_t Expected(const std::string& bytes) {
   std::string text{static_cast<char>((kTime >> 16) & 0xFF), static_cast<char>(kTime >> 24)};
   const Range range = RangeOf(bytes.size());
-  for (size_t k = 0; k < std::min(range.Offsets(), kMostSamples); ++k) text += bytes[range.start + k * range.step];
+  for (size_t k = 0; k < std::min(range.Offsets(), kMostSamples); ++k)
+    text += bytes[range.start + k * range.step];
   return HashText(text.c_str());
 }
 

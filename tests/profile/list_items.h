@@ -9,7 +9,8 @@ using Names = std::vector<std::string>;
 
 inline Names ItemsOf(StringList list) {
   Names texts;
-  for (int32_t i = 0; i < GetStringListCount(list); ++i) texts.emplace_back(StringListItemText(list, i).text());
+  for (int32_t i = 0; i < GetStringListCount(list); ++i)
+    texts.emplace_back(StringListItemText(list, i).text());
   return texts;
 }
 

@@ -29,7 +29,9 @@ class ProfileValue : public ::testing::Test {
         "cut=abcdefghij ; note\r\n"
         "padded=  a  b  \r\n"
         "empty=\r\n"
-        "long=" + kLong + "\r\n"
+        "long=" +
+        kLong +
+        "\r\n"
         "[Empty]\r\n");
   }
 };
@@ -68,7 +70,8 @@ TEST_F(ProfileValue, ReaderCleansCutsAndFillsTheDestination) {
     char buffer[kGuard + 300 + kGuard];
     std::memset(buffer, '#', sizeof buffer);
     char* dest = buffer + kGuard;
-    EXPECT_EQ(ReadProfileValue("Values", row.key, row.keepComment, dest, row.len), static_cast<int>(row.text.size()));
+    EXPECT_EQ(ReadProfileValue("Values", row.key, row.keepComment, dest, row.len),
+              static_cast<int>(row.text.size()));
     EXPECT_EQ(std::string(dest), row.text);
     EXPECT_STREQ(g_module.comment, row.comment);
     // A value found fills the whole destination past the text with NULs; one not found writes only

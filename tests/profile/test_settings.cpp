@@ -55,8 +55,9 @@ TEST(NamespaceMap, JoinsPairsAndCutsToTheBuffer) {
       {"len 1", "A=1\r\nB=2\r\n", 1, ""},
       {"empty value and comment", "C=\r\nD=x ; note\r\n", 100, "C=;D=x"},
       {"single key", "only=one\r\n", 100, "only=one"},
-      {"key over 31 characters: name cut, value of the whole key", std::string(40, 'K') + "=v\r\n" +
-           std::string(31, 'K') + "=other\r\n", 100, std::string(31, 'K') + "=v;" + std::string(31, 'K') + "=other"},
+      {"key over 31 characters: name cut, value of the whole key",
+       std::string(40, 'K') + "=v\r\n" + std::string(31, 'K') + "=other\r\n", 100,
+       std::string(31, 'K') + "=v;" + std::string(31, 'K') + "=other"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -67,13 +68,15 @@ TEST(NamespaceMap, JoinsPairsAndCutsToTheBuffer) {
     EXPECT_EQ(GetNamespaceMap(buffer + kGuard, row.len), static_cast<int>(row.expect.size()));
     EXPECT_EQ(std::string(buffer + kGuard), row.expect);
     for (int i = 0; i < kGuard; ++i) EXPECT_EQ(buffer[i], '#');
-    for (int i = kGuard + row.len; i < static_cast<int>(sizeof buffer); ++i) EXPECT_EQ(buffer[i], '#') << "byte " << i;
+    for (int i = kGuard + row.len; i < static_cast<int>(sizeof buffer); ++i)
+      EXPECT_EQ(buffer[i], '#') << "byte " << i;
   }
 }
 
 TEST(NamespaceMap, AMapLongerThanItsWorkTextIsCutThere) {
   std::string section = "[Namespace]\r\n";
-  for (int i = 0; i < 100; ++i) section += "key" + std::to_string(100 + i) + "=" + std::string(250, 'v') + "\r\n";
+  for (int i = 0; i < 100; ++i)
+    section += "key" + std::to_string(100 + i) + "=" + std::string(250, 'v') + "\r\n";
   WriteProfile(section);
   std::string out(20000, '#');
   EXPECT_EQ(GetNamespaceMap(out.data(), 20000), 16379);
@@ -111,7 +114,8 @@ TEST(ProfileExports, IntegerAndTextReadsPassThroughUncleaned) {
     SCOPED_TRACE(row.label);
     char buffer[40];
     std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(GetTarvoProfileString("S", row.key, "dflt", buffer, row.size), static_cast<int>(row.expect.size()));
+    EXPECT_EQ(GetTarvoProfileString("S", row.key, "dflt", buffer, row.size),
+              static_cast<int>(row.expect.size()));
     EXPECT_EQ(std::string(buffer, row.expect.size()), row.expect);
     for (int i = row.size; i < static_cast<int>(sizeof buffer); ++i) EXPECT_EQ(buffer[i], '#');
   }

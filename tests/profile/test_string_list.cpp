@@ -15,7 +15,8 @@ namespace {
 // A list holding these texts, built by appending as callers do.
 StringList MakeList(const Names& texts) {
   StringList list = ResizeStringList(nullptr, 0);
-  for (const std::string& text : texts) list = SetStringListItem(list, GetStringListCount(list), text.c_str());
+  for (const std::string& text : texts)
+    list = SetStringListItem(list, GetStringListCount(list), text.c_str());
   return list;
 }
 
@@ -140,12 +141,8 @@ TEST(StringList, BoundedTextCutsToTheBufferAndWritesNoFurther) {
     int size;
     const char* expect;  // null: nothing written
   } rows[] = {
-      {"roomy", 16, "abcdefghij"},
-      {"exact", 11, "abcdefghij"},
-      {"one short", 10, "abcdefghi"},
-      {"one byte", 1, ""},
-      {"zero", 0, nullptr},
-      {"negative", -4, nullptr},
+      {"roomy", 16, "abcdefghij"}, {"exact", 11, "abcdefghij"}, {"one short", 10, "abcdefghi"},
+      {"one byte", 1, ""},         {"zero", 0, nullptr},        {"negative", -4, nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kSentinel = '\xA5';     // fills the buffer before a read, shown as '~' where left alone
-constexpr uint32_t kGuardBytes = 16;   // bytes past the stated size that must stay untouched
+constexpr char kSentinel = '\xA5';    // fills the buffer before a read, shown as '~' where left alone
+constexpr uint32_t kGuardBytes = 16;  // bytes past the stated size that must stay untouched
 
 std::string Escape(std::string_view bytes) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -28,12 +28,24 @@ std::string Escape(std::string_view bytes) {
   for (char c : bytes) {
     auto u = static_cast<unsigned char>(c);
     switch (c) {
-      case '\0': text += "\\0"; break;
-      case '\r': text += "\\r"; break;
-      case '\n': text += "\\n"; break;
-      case '\t': text += "\\t"; break;
-      case '\v': text += "\\v"; break;
-      case '\\': text += "\\\\"; break;
+      case '\0':
+        text += "\\0";
+        break;
+      case '\r':
+        text += "\\r";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\t':
+        text += "\\t";
+        break;
+      case '\v':
+        text += "\\v";
+        break;
+      case '\\':
+        text += "\\\\";
+        break;
       default:
         if (u < 0x20 || u >= 0x7F) {
           text += "\\x";
@@ -57,7 +69,8 @@ std::string FormatRead(uint32_t ret, const std::vector<char>& buffer, uint32_t s
   size_t used = size;
   while (used > 0 && buffer[used - 1] == kSentinel) --used;
   text += " out=";
-  for (size_t i = 0; i < used; ++i) text += buffer[i] == kSentinel ? std::string("~") : Escape({&buffer[i], 1});
+  for (size_t i = 0; i < used; ++i)
+    text += buffer[i] == kSentinel ? std::string("~") : Escape({&buffer[i], 1});
   return text;
 }
 
@@ -105,7 +118,8 @@ std::string RunCase(const ProfileCase& row, const fs::path& file) {
 
 TEST(ProfileDifferential, EveryRowGivesTheKnownAnswer) {
   const std::string host = HostName();
-  const fs::path folder = fs::temp_directory_path() / ("ql-provider-diff-" + std::to_string(CurrentProcessId()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("ql-provider-diff-" + std::to_string(CurrentProcessId()));
   fs::create_directories(folder);
   std::printf("profile differential on %s\n", host.c_str());
   for (size_t i = 0; i < kProfileCaseCount; ++i) {
@@ -114,7 +128,8 @@ TEST(ProfileDifferential, EveryRowGivesTheKnownAnswer) {
     // A file of its own per row: no system cache can carry one row's file into the next.
     std::string actual = RunCase(row, folder / ("case" + std::to_string(i) + ".ini"));
     const bool wineAnswer = host == "wine" && row.wine != nullptr;
-    std::printf("%-44s %s%s\n", row.label, actual.c_str(), wineAnswer ? "   [wine differs from windows]" : "");
+    std::printf("%-44s %s%s\n", row.label, actual.c_str(),
+                wineAnswer ? "   [wine differs from windows]" : "");
     EXPECT_EQ(actual, wineAnswer ? row.wine : row.windows);
   }
   std::error_code ignored;

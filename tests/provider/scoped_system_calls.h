@@ -1,6 +1,6 @@
 // Swaps the provider's system calls for the life of one test, so a test can make any call fail.
 #pragma once
-#include "platform/posix/profile/system_calls.h"
+#include "platform/posix/provider/system_calls.h"
 
 class ScopedSystemCalls {
  public:

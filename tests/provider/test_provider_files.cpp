@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "platform/posix/profile/file_replace.h"
+#include "platform/posix/provider/file_replace.h"
 #include "tests/provider/provider_fixture.h"
 #include "tests/provider/scoped_system_calls.h"
 
@@ -103,13 +103,15 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
     {
       ScopedSystemCalls calls;
       fault.inject(*calls);
-      EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
+      EXPECT_FALSE(
+          platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
       EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", nullptr, nullptr, path_.c_str()));
     }
     EXPECT_EQ(Take(), kBefore);
     EXPECT_EQ(Others().size(), static_cast<size_t>(fault.tempsLeft));
     char value[8];
-    EXPECT_EQ(platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()), 1u);
+    EXPECT_EQ(
+        platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()), 1u);
     // Nothing stays stuck: the next write goes through and clears what the failed ones left.
     EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "c", path_.c_str()));
     EXPECT_EQ(Take(), "; keep\n[Brontel]\nMServer=c\n");
@@ -275,7 +277,8 @@ TEST_F(ProviderFiles, StaleTemporariesOfDeadWritersAreRemoved) {
   const std::string liveTemp = TempName("KORVA.INI", 1, 3);      // pid 1 is always alive
   const std::string otherFile = TempName("OTHER.INI", dead, 1);  // another profile's
   const std::string notOurs = ".KORVA.INI.tmp.x.1";
-  for (const std::string& name : {deadTemp, liveTemp, otherFile, notOurs}) Put(folder_ + "/" + name, "half a fi");
+  for (const std::string& name : {deadTemp, liveTemp, otherFile, notOurs})
+    Put(folder_ + "/" + name, "half a fi");
   EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
   std::vector<std::string> left = Others();
   std::sort(left.begin(), left.end());
@@ -331,7 +334,8 @@ TEST_F(ProviderFiles, ConcurrentWritersLoseNoUpdate) {
       threads.reserve(kThreads);
       std::vector<char> results(kThreads, 0);
       for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] { results[t] = writer("p" + std::to_string(p) + "t" + std::to_string(t)); });
+        threads.emplace_back(
+            [&, t] { results[t] = writer("p" + std::to_string(p) + "t" + std::to_string(t)); });
       }
       for (std::thread& thread : threads) thread.join();
       for (char result : results) ok = ok && result;

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "platform/posix/profile/profile_number.h"
-#include "platform/posix/profile/profile_source.h"
+#include "platform/posix/provider/profile_number.h"
+#include "platform/posix/provider/profile_source.h"
 #include "tests/provider/provider_fixture.h"
 #include "tests/provider/scoped_system_calls.h"
 
@@ -45,7 +45,8 @@ TEST_F(ProviderReads, SmallBuffersAndQuotedValues) {
     SCOPED_TRACE(row.label);
     char buffer[kBufferBytes];
     std::memset(buffer, kSentinel, sizeof buffer);
-    EXPECT_EQ(platform::GetPrivateProfileStringA(row.section, row.key, "", buffer, row.size, path_.c_str()), row.ret);
+    EXPECT_EQ(platform::GetPrivateProfileStringA(row.section, row.key, "", buffer, row.size, path_.c_str()),
+              row.ret);
     EXPECT_EQ(std::string_view(buffer, row.bytes.size()), row.bytes);
     for (size_t i = row.bytes.size(); i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], kSentinel) << i;
   }
@@ -57,9 +58,18 @@ TEST(ProviderNumbers, ParsesAsWindowsDoes) {
     const char* text;
     uint32_t value;
   } const kCases[] = {
-      {" \t 12", 12},     {"0o17", 15},        {"0b101", 5},  {"-0x10", 0xFFFFFFF0u}, {"0x", 0},
-      {"0X1F", 0},        {"0xfF", 255},       {"-", 0},      {"+-5", 0},             {"0b102", 2},
-      {"99999999999", 1215752191u}, {"", 0},
+      {" \t 12", 12},
+      {"0o17", 15},
+      {"0b101", 5},
+      {"-0x10", 0xFFFFFFF0u},
+      {"0x", 0},
+      {"0X1F", 0},
+      {"0xfF", 255},
+      {"-", 0},
+      {"+-5", 0},
+      {"0b102", 2},
+      {"99999999999", 1215752191u},
+      {"", 0},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.text);
@@ -141,8 +151,8 @@ TEST_F(ProviderReads, BigSectionsGiveTheSameAnswersThroughTheirKeyTable) {
   struct {
     const char* key;
     const char* value;
-  } const kCases[] = {{"s0", "v0"}, {"S7", "v7"}, {" s199 ", "v199"}, {";hidden", "<none>"},
-                      {"entry", "<none>"}, {"s200", "<none>"}};
+  } const kCases[] = {{"s0", "v0"},          {"S7", "v7"},        {" s199 ", "v199"},
+                      {";hidden", "<none>"}, {"entry", "<none>"}, {"s200", "<none>"}};
   for (int round = 0; round < 3; ++round) {
     for (const auto& row : kCases) {
       SCOPED_TRACE(std::to_string(round) + " " + row.key);

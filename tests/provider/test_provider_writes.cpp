@@ -22,42 +22,68 @@ struct WriteCase {
 
 const WriteCase kWriteCases[] = {
     {"LF file: replaced line keeps LF, the rest is untouched",
-     "; korva\n[Brontel]\nMServer=a\n\n[Servers]\n  s1 = h:1 ; note\n", {{"Brontel", "MServer", "b"}},
+     "; korva\n[Brontel]\nMServer=a\n\n[Servers]\n  s1 = h:1 ; note\n",
+     {{"Brontel", "MServer", "b"}},
      "; korva\n[Brontel]\nMServer=b\n\n[Servers]\n  s1 = h:1 ; note\n"},
-    {"LF file: new key before the blank line that ends the section", "[A]\nk=1\n\n[B]\n", {{"A", "n", "2"}},
+    {"LF file: new key before the blank line that ends the section",
+     "[A]\nk=1\n\n[B]\n",
+     {{"A", "n", "2"}},
      "[A]\nk=1\nn=2\n\n[B]\n"},
-    {"LF file without final line break: one LF added before the new key", "[A]\nk=1", {{"A", "n", "2"}},
+    {"LF file without final line break: one LF added before the new key",
+     "[A]\nk=1",
+     {{"A", "n", "2"}},
      "[A]\nk=1\nn=2\n"},
     {"LF file without final line break: new section", "[A]\nk=1", {{"B", "n", "2"}}, "[A]\nk=1\n[B]\nn=2\n"},
     {"no line break at all: CRLF", "[A]", {{"A", "k", "v"}}, "[A]\r\nk=v\r\n"},
     {"empty file: no leading line break", "", {{"A", "k", "v"}}, "[A]\r\nk=v\r\n"},
     {"CR-only file stays CR-only", "[A]\rk=1\r", {{"A", "k", "2"}, {"A", "j", "3"}}, "[A]\rk=2\rj=3\r"},
-    {"mixed line breaks: the first one decides, others stay", "[A]\nk=1\r\nj=2\r\n", {{"A", "j", "3"}},
+    {"mixed line breaks: the first one decides, others stay",
+     "[A]\nk=1\r\nj=2\r\n",
+     {{"A", "j", "3"}},
      "[A]\nk=1\r\nj=3\n"},
     {"CRLF with comments and indentation: delete one key",
-     ";top\r\n[Servers]\r\n\t;note\r\n  s1 = one\r\n  s2 = two\r\n\r\n[X]\r\n", {{"Servers", "s1", nullptr}},
+     ";top\r\n[Servers]\r\n\t;note\r\n  s1 = one\r\n  s2 = two\r\n\r\n[X]\r\n",
+     {{"Servers", "s1", nullptr}},
      ";top\r\n[Servers]\r\n\t;note\r\n  s2 = two\r\n\r\n[X]\r\n"},
-    {"keys before the first header are left alone", "orphan=1\n[A]\nk=1\n", {{"A", "orphan", "2"}},
+    {"keys before the first header are left alone",
+     "orphan=1\n[A]\nk=1\n",
+     {{"A", "orphan", "2"}},
      "orphan=1\n[A]\nk=1\norphan=2\n"},
-    {"UTF-8 mark on a comment line: later headers are found", "\xEF\xBB\xBF; c\n[A]\nk=1\n", {{"A", "k", "2"}},
+    {"UTF-8 mark on a comment line: later headers are found",
+     "\xEF\xBB\xBF; c\n[A]\nk=1\n",
+     {{"A", "k", "2"}},
      "\xEF\xBB\xBF; c\n[A]\nk=2\n"},
-    {"indented header with text after ']'", "  [ A ]  ; note\nk=1\n", {{"A", "n", "2"}},
+    {"indented header with text after ']'",
+     "  [ A ]  ; note\nk=1\n",
+     {{"A", "n", "2"}},
      "  [ A ]  ; note\nk=1\nn=2\n"},
-    {"a line without '=' counts as an entry for placement", "[A]\nk=1\nentry\n;c\n", {{"A", "n", "2"}},
+    {"a line without '=' counts as an entry for placement",
+     "[A]\nk=1\nentry\n;c\n",
+     {{"A", "n", "2"}},
      "[A]\nk=1\nentry\nn=2\n;c\n"},
-    {"delete section: entries go, comments and blank lines stay", "[A]\nk=1\n\nentry\n;c\n[B]\nx=1\n",
-     {{"A", nullptr, nullptr}}, "\n;c\n[B]\nx=1\n"},
-    {"delete section: only the first of two", "[A]\nk=1\n[B]\n[a]\nk=2\n", {{"A", nullptr, nullptr}},
+    {"delete section: entries go, comments and blank lines stay",
+     "[A]\nk=1\n\nentry\n;c\n[B]\nx=1\n",
+     {{"A", nullptr, nullptr}},
+     "\n;c\n[B]\nx=1\n"},
+    {"delete section: only the first of two",
+     "[A]\nk=1\n[B]\n[a]\nk=2\n",
+     {{"A", nullptr, nullptr}},
      "[B]\n[a]\nk=2\n"},
     {"delete the unterminated last line", "[A]\nk=1\nj=2", {{"A", "j", nullptr}}, "[A]\nk=1\n"},
     {"delete then write moves the key to the end of its section's keys",
-     "[Servers]\r\na=1\r\nb=2\r\n;tail\r\n[X]\r\n", {{"Servers", "a", nullptr}, {"Servers", "a", "9"}},
+     "[Servers]\r\na=1\r\nb=2\r\n;tail\r\n[X]\r\n",
+     {{"Servers", "a", nullptr}, {"Servers", "a", "9"}},
      "[Servers]\r\nb=2\r\na=9\r\n;tail\r\n[X]\r\n"},
-    {"new keys keep the order they were written in", nullptr,
-     {{"S", "z", "1"}, {"S", "a", "1"}, {"S", "y", "1"}, {"S", "b", "1"}}, "[S]\r\nz=1\r\na=1\r\ny=1\r\nb=1\r\n"},
-    {"existing keys keep their places", "[S]\r\nb=value\r\na=value\r\n",
-     {{"S", "z", "1"}, {"S", "b", "1"}, {"S", "y", "1"}, {"S", "a", "1"}}, "[S]\r\nb=1\r\na=1\r\nz=1\r\ny=1\r\n"},
-    {"comments written through the call come out in reverse", nullptr,
+    {"new keys keep the order they were written in",
+     nullptr,
+     {{"S", "z", "1"}, {"S", "a", "1"}, {"S", "y", "1"}, {"S", "b", "1"}},
+     "[S]\r\nz=1\r\na=1\r\ny=1\r\nb=1\r\n"},
+    {"existing keys keep their places",
+     "[S]\r\nb=value\r\na=value\r\n",
+     {{"S", "z", "1"}, {"S", "b", "1"}, {"S", "y", "1"}, {"S", "a", "1"}},
+     "[S]\r\nb=1\r\na=1\r\nz=1\r\ny=1\r\n"},
+    {"comments written through the call come out in reverse",
+     nullptr,
      {{"S", "z", "1"}, {"S", ";y", "1"}, {"S", "a", "1"}, {"S", ";b", "1"}, {"S", ";c", "1"}},
      "[S]\r\nz=1\r\na=1\r\n;c=1\r\n;b=1\r\n;y=1\r\n"},
     {"empty key name", "[S]\r\n", {{"S", "", ";not a comment"}}, "[S]\r\n=;not a comment\r\n"},
@@ -82,16 +108,18 @@ TEST_F(ProviderWrites, ReadsSeeEachWrite) {
   Put("[Brontel]\nMServer..=once\nMServer=main\n");
   char value[16];
   EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer..", nullptr, path_.c_str()));
-  EXPECT_EQ(platform::GetPrivateProfileStringA("Brontel", "MServer..", "", value, sizeof value, path_.c_str()), 0u);
+  EXPECT_EQ(
+      platform::GetPrivateProfileStringA("Brontel", "MServer..", "", value, sizeof value, path_.c_str()), 0u);
   EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "other", path_.c_str()));
-  EXPECT_EQ(platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()), 5u);
+  EXPECT_EQ(platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()),
+            5u);
   EXPECT_STREQ(value, "other");
 }
 
 // A line break in a name or value would write lines of its own; such writes are refused.
 TEST_F(ProviderWrites, LineBreaksInArgumentsAreRefused) {
-  const Step kInjections[] = {{"S", "k", "v\r\n[Other]"}, {"S", "k", "v\rx=1"}, {"S]\n[T", "k", "v"},
-                              {"S", "k\nx", "v"}};
+  const Step kInjections[] = {
+      {"S", "k", "v\r\n[Other]"}, {"S", "k", "v\rx=1"}, {"S]\n[T", "k", "v"}, {"S", "k\nx", "v"}};
   const char* const before = "[S]\nk=1\n";
   Put(before);
   for (const Step& step : kInjections) {
@@ -103,7 +131,8 @@ TEST_F(ProviderWrites, LineBreaksInArgumentsAreRefused) {
 
 // Files starting with a UTF-16 mark are never rewritten, in either byte order.
 TEST_F(ProviderWrites, Utf16FilesAreLeftIntact) {
-  for (std::string_view marked : {std::string_view("\xFF\xFE[\0S\0]\0", 8), std::string_view("\xFE\xFF\0[\0S\0]", 8)}) {
+  for (std::string_view marked :
+       {std::string_view("\xFF\xFE[\0S\0]\0", 8), std::string_view("\xFE\xFF\0[\0S\0]", 8)}) {
     Put(marked);
     EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
     EXPECT_FALSE(platform::WritePrivateProfileStringA("S", nullptr, nullptr, path_.c_str()));
@@ -120,7 +149,8 @@ TEST_F(ProviderWrites, ArgumentFormsWithoutAFile) {
   EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", ""));
   EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", nullptr));
   EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", (folder_ + "/").c_str()));
-  EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", (folder_ + "/no/such/dir/KORVA.INI").c_str()));
+  EXPECT_FALSE(
+      platform::WritePrivateProfileStringA("S", "k", "v", (folder_ + "/no/such/dir/KORVA.INI").c_str()));
   EXPECT_FALSE(Take().has_value());
   EXPECT_TRUE(Others().empty());
 }

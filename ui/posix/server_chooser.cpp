@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr size_t kNumberSize = 10;  // a typed item number: up to 9 digits and a NUL
-constexpr size_t kLineSize = 32;    // one formatted number or prompt piece
+constexpr size_t kNumberSize = 10;     // a typed item number: up to 9 digits and a NUL
+constexpr size_t kLineSize = 32;       // one formatted number or prompt piece
 constexpr size_t kMaxNameColumn = 24;  // names longer than this push only their own line's text along
 
 void ShowList(const TerminalSession& terminal, const char* application, StringList list) {
@@ -28,7 +28,8 @@ void ShowList(const TerminalSession& terminal, const char* application, StringLi
   if (count <= 0) terminal.Write("  (no servers)\n");
   // Descriptions start in one column, after the longest name (up to a width that keeps lines short).
   size_t nameWidth = 0;
-  for (int32_t i = 0; i < count; ++i) nameWidth = std::max(nameWidth, std::strlen(StringListItemText(list, i).text()));
+  for (int32_t i = 0; i < count; ++i)
+    nameWidth = std::max(nameWidth, std::strlen(StringListItemText(list, i).text()));
   nameWidth = std::min(nameWidth, kMaxNameColumn);
   for (int32_t i = 0; i < count; ++i) {
     StringListItemText name(list, i);

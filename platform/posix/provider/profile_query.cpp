@@ -1,5 +1,5 @@
 // Section and key lookup over a parsed profile.
-#include "platform/posix/profile/profile_query.h"
+#include "platform/posix/provider/profile_query.h"
 
 namespace platform::provider {
 
@@ -25,7 +25,8 @@ int64_t FindIndexedKey(const ParsedProfile& profile, const SectionSpan& span, st
     if (++table.lookups < 2) return -2;
     for (uint32_t i = span.header + 1; i < span.stop; ++i) {
       const Line& line = profile.lines[i];
-      if (line.kind == LineKind::kKey) table.lines.try_emplace(FoldName(profile.Name(line)), i);  // first wins
+      if (line.kind == LineKind::kKey)
+        table.lines.try_emplace(FoldName(profile.Name(line)), i);  // first wins
     }
   }
   auto found = table.lines.find(FoldName(key));

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/profile/profile_lines.h"
+#include "platform/posix/provider/profile_lines.h"
 
 namespace platform::provider {
 
@@ -18,7 +18,7 @@ struct ProfileEdit {
   EditKind kind;
   std::string_view section;  // as the caller gave them: leading and trailing spaces are dropped here
   std::string_view key;
-  std::string_view value;    // written verbatim
+  std::string_view value;  // written verbatim
 };
 
 // Applies the edit to the profile's bytes. Returns false (and leaves out alone) when the bytes would

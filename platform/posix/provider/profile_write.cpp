@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/posix/profile/file_replace.h"
-#include "platform/posix/profile/profile_edit.h"
-#include "platform/posix/profile/profile_source.h"
-#include "platform/posix/profile/system_calls.h"
+#include "platform/posix/provider/file_replace.h"
+#include "platform/posix/provider/profile_edit.h"
+#include "platform/posix/provider/profile_source.h"
+#include "platform/posix/provider/system_calls.h"
 
 namespace platform {
 namespace {
@@ -42,7 +42,8 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   if (provider::StartsWithUtf16Mark(bytes)) return false;  // never rewritten: we do not write UTF-16
   // A file the caller may not write stays as it is, as on Windows, though the folder would allow the
   // rename: a read-only profile is how an administrator freezes it.
-  if (!missing && provider::Sys().faccessat(lock.Folder(), path.name.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (!missing && provider::Sys().faccessat(lock.Folder(), path.name.c_str(), W_OK, AT_EACCESS) != 0)
+    return false;
 
   provider::ProfileEdit edit{provider::EditKind::kSet, section, key != nullptr ? key : "",
                              value != nullptr ? value : ""};

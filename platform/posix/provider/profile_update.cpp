@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/posix/profile/file_replace.h"
-#include "platform/posix/profile/profile_source.h"
+#include "platform/posix/provider/file_replace.h"
+#include "platform/posix/provider/profile_source.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/posix/profile/profile_lines.h"
+#include "platform/posix/provider/profile_lines.h"
 
 namespace platform::provider {
 

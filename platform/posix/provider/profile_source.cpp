@@ -1,5 +1,5 @@
 // Path resolution, whole-file reads and the parse cache of the provider.
-#include "platform/posix/profile/profile_source.h"
+#include "platform/posix/provider/profile_source.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/profile/system_calls.h"
+#include "platform/posix/provider/system_calls.h"
 
 namespace platform::provider {
 namespace {
@@ -140,7 +140,8 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path) {
   if (Sys().fstatat(AT_FDCWD, path.full.c_str(), &now, 0) != 0) return nullptr;
   {
     std::lock_guard<std::mutex> lock(cache.mutex);
-    if (CacheEntry* entry = cache.Find(path.full); entry != nullptr && entry->parsed && SameFile(*entry, now)) {
+    if (CacheEntry* entry = cache.Find(path.full);
+        entry != nullptr && entry->parsed && SameFile(*entry, now)) {
       entry->lastUse = ++cache.clock;
       return entry->parsed;
     }

@@ -1,5 +1,5 @@
 // Windows' automatic-base string-to-integer conversion, without overflow detection.
-#include "platform/posix/profile/profile_number.h"
+#include "platform/posix/provider/profile_number.h"
 
 namespace platform::provider {
 namespace {
@@ -26,10 +26,17 @@ uint32_t ParseProfileInteger(std::string_view text) {
   uint32_t base = 10;
   if (pos + 1 < text.size() && text[pos] == '0') {
     switch (text[pos + 1]) {
-      case 'x': base = 16; break;
-      case 'o': base = 8; break;
-      case 'b': base = 2; break;
-      default: break;
+      case 'x':
+        base = 16;
+        break;
+      case 'o':
+        base = 8;
+        break;
+      case 'b':
+        base = 2;
+        break;
+      default:
+        break;
     }
     if (base != 10) pos += 2;
   }

@@ -1,5 +1,5 @@
 // Folder lock, temporary file, flush and rename for the provider's writes.
-#include "platform/posix/profile/file_replace.h"
+#include "platform/posix/provider/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/posix/profile/system_calls.h"
+#include "platform/posix/provider/system_calls.h"
 
 namespace platform::provider {
 namespace {
@@ -112,7 +112,8 @@ void RemoveStaleTemps(int folder, std::string_view name) {
   while (const struct dirent* entry = ::readdir(dir)) {
     long pid = TempOwner(entry->d_name, prefix);
     if (pid == 0) continue;
-    if (pid == self || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) stale.emplace_back(entry->d_name);
+    if (pid == self || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+      stale.emplace_back(entry->d_name);
   }
   ::closedir(dir);
   for (const std::string& temp : stale) Sys().unlinkat(folder, temp.c_str(), 0);

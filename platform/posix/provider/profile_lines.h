@@ -20,10 +20,10 @@ enum class LineKind : uint8_t {
 };
 
 struct Line {
-  uint32_t begin;       // first byte of the line
-  uint32_t end;         // one past the last byte before the line break
-  uint32_t next;        // one past the line break (== end on an unterminated last line)
-  uint32_t nameBegin;   // header or key name, trimmed of blanks
+  uint32_t begin;      // first byte of the line
+  uint32_t end;        // one past the last byte before the line break
+  uint32_t next;       // one past the line break (== end on an unterminated last line)
+  uint32_t nameBegin;  // header or key name, trimmed of blanks
   uint32_t nameEnd;
   uint32_t valueBegin;  // key value, trimmed of blanks, quotes still on
   uint32_t valueEnd;

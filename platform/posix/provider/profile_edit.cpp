@@ -1,14 +1,15 @@
 // Line splicing for WritePrivateProfileStringA: where Windows puts a new key, a new section, and what
 // a deletion removes.
-#include "platform/posix/profile/profile_edit.h"
+#include "platform/posix/provider/profile_edit.h"
 
-#include "platform/posix/profile/profile_query.h"
+#include "platform/posix/provider/profile_query.h"
 
 namespace platform::provider {
 namespace {
 
 // Replaces bytes [from, to) of the profile by text.
-void Splice(const ParsedProfile& profile, uint32_t from, uint32_t to, std::string_view text, std::string* out) {
+void Splice(const ParsedProfile& profile, uint32_t from, uint32_t to, std::string_view text,
+            std::string* out) {
   const std::string& bytes = profile.bytes;
   out->clear();
   out->reserve(bytes.size() - (to - from) + text.size());
@@ -34,7 +35,8 @@ bool AddSection(const ParsedProfile& profile, const ProfileEdit& edit, std::stri
   return true;
 }
 
-bool SetKey(const ParsedProfile& profile, const SectionSpan& span, const ProfileEdit& edit, std::string* out) {
+bool SetKey(const ParsedProfile& profile, const SectionSpan& span, const ProfileEdit& edit,
+            std::string* out) {
   int64_t found = FindKeyLine(profile, span, edit.key);
   if (found >= 0) {
     // The key keeps its place and its spelling from the file; the line gets the new value.
@@ -70,8 +72,8 @@ bool DeleteSection(const ParsedProfile& profile, const SectionSpan& span, std::s
     bool removed = i == span.header || line.kind == LineKind::kKey || line.kind == LineKind::kEntry;
     if (!removed) out->append(bytes, line.begin, line.next - line.begin);
   }
-  const uint32_t rest = span.stop < profile.lines.size() ? profile.lines[span.stop].begin
-                                                         : static_cast<uint32_t>(bytes.size());
+  const uint32_t rest =
+      span.stop < profile.lines.size() ? profile.lines[span.stop].begin : static_cast<uint32_t>(bytes.size());
   out->append(bytes, rest, std::string::npos);
   return true;
 }

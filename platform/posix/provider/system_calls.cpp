@@ -1,5 +1,5 @@
 // The real system calls behind the provider's seam.
-#include "platform/posix/profile/system_calls.h"
+#include "platform/posix/provider/system_calls.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -12,8 +12,8 @@ namespace {
 int OpenAt(int dir, const char* path, int flags, mode_t mode) { return ::openat(dir, path, flags, mode); }
 
 const SystemCalls kReal = {
-    OpenAt,    ::read,     ::write,    ::fsync, ::close,  ::fstat,
-    ::fstatat, ::renameat, ::unlinkat, ::flock, ::fchmod, ::fchown, ::faccessat,
+    OpenAt,     ::read,     ::write, ::fsync,  ::close,  ::fstat,     ::fstatat,
+    ::renameat, ::unlinkat, ::flock, ::fchmod, ::fchown, ::faccessat,
 };
 
 }  // namespace

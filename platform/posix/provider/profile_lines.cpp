@@ -1,5 +1,5 @@
 // Line splitting and classification of profile files.
-#include "platform/posix/profile/profile_lines.h"
+#include "platform/posix/provider/profile_lines.h"
 
 #include <cstring>
 
@@ -60,8 +60,8 @@ unsigned char AsciiLower(char c) {
 }  // namespace
 
 bool StartsWithUtf16Mark(std::string_view bytes) {
-  return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
-                               (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+  return bytes.size() >= 2 &&
+         ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
 }
 
 ParsedProfile ParseProfile(std::string bytes) {

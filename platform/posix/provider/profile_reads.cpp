@@ -4,9 +4,9 @@
 
 #include "base/text_copy.h"
 #include "platform/platform.h"
-#include "platform/posix/profile/profile_number.h"
-#include "platform/posix/profile/profile_query.h"
-#include "platform/posix/profile/profile_source.h"
+#include "platform/posix/provider/profile_number.h"
+#include "platform/posix/provider/profile_query.h"
+#include "platform/posix/provider/profile_source.h"
 
 namespace platform {
 namespace {
