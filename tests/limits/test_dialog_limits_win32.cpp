@@ -8,11 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "../profile/profile_test_support.h"
 #include "codec/password_code.h"
-#include "guarded_buffer.h"
 #include "login_limits.h"
 #include "resources/resource_ids.h"
+#include "tests/support/dialog_window.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 
@@ -27,17 +28,8 @@ constexpr size_t kControlTextSize = 1024;  // more than any control text here
 std::function<void(HWND)> g_script;
 UINT_PTR g_timer = 0;
 
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  if (std::string(className) != "#32770") return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
 void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  HWND dialog = FindVisibleDialog(GetCurrentThreadId());
   if (dialog == nullptr || !g_script) return;
   KillTimer(nullptr, g_timer);
   auto script = std::move(g_script);
