@@ -1,15 +1,19 @@
 #!/bin/bash
 # Golden-file test of the qlogin tool: runs each line of CASE/commands against a private copy of the
 # case's files (KORVAINI points at it), and compares what it prints, its exit status and the profile
-# file afterwards with CASE/expected. QL_UPDATE_GOLDEN=1 rewrites CASE/expected instead.
+# file afterwards with CASE/expected. QL_UPDATE_GOLDEN=1 rewrites CASE/expected instead. The copies
+# are private to their owner (mode 0600), as a profile holding passwords should be; CASE/setup, when
+# present, is run by bash in the copy's folder first (to give a file other modes, for instance).
 # Usage: run-golden.sh QLOGIN CASE_DIR
 set -u
 qlogin=$(realpath "$1") case=$(realpath "$2")
 work=$(mktemp -d "${TMPDIR:-/tmp}/qlogin-golden.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-find "$case" -maxdepth 1 -type f ! -name commands ! -name expected -exec cp {} "$work" \;
+find "$case" -maxdepth 1 -type f ! -name commands ! -name expected ! -name setup -exec cp {} "$work" \;
 # Signatures sample the modification time, so every file gets the same fixed one.
 touch -d @1000000000 "$work"/*
+chmod 600 "$work"/*
+[ -f "$case/setup" ] && (cd "$work" && bash "$case/setup")
 export KORVAINI=$work
 profile_before=$(cat "$work/KORVA.INI" 2>/dev/null | od -c)
 

@@ -59,7 +59,8 @@ transcript() {
   run path
   run get Brontel MServer
   unset KORVAINI
-  run path
+  # Whether /etc holds a profile is the machine's business: only the rest of the answer is compared.
+  run path | sed -E 's/^the file (does not )?exist(s)?$/the file exists or not/'
 }
 
 actual=$(transcript | sed "s|$work|<DIR>|g")
