@@ -11,6 +11,7 @@
 #include "connection/resolve.h"
 #include "entry/connection_entry.h"
 #include "entry/server_keys.h"
+#include "profile/profile_names.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_value.h"
@@ -24,8 +25,6 @@ using platform::provider::SectionSpan;
 
 namespace {
 
-constexpr char kNamespaceSection[] = "Namespace";
-constexpr char kTimeoutKey[] = "Timeout";
 constexpr int32_t kTimeoutMax = 65535;  // each number has 16 bits of the packed value
 
 // One key line of the first section of a name, as the provider lists it.

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/profile_check.h"
-#include "entry/server_keys.h"
+#include "profile/profile_names.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
 
