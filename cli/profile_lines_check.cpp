@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "cli/profile_check.h"
-#include "profile/profile_names.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 
 using platform::provider::Line;
 using platform::provider::LineKind;
