@@ -4,11 +4,13 @@
 #include <exception>
 
 #include "cli/commands.h"
+#include "qlogin32_version.h"
 
 namespace {
 
 int Run(int argc, char** argv) {
   CLI::App app{"qlogin: resolve connections, read and edit KORVA.INI, encode texts and sign files"};
+  app.set_version_flag("--version", "qlogin " QL_VERSION_TEXT, "Print the version and exit");
   app.require_subcommand(1);
   RegisterCodecCommands(app);
   RegisterProfileCommands(app);
