@@ -26,7 +26,7 @@ packages=(
   # packages (scripts/package.sh, tests/package): the Windows import library (llvm-dlltool) and a
   # client linked by lld-link; dpkg-shlibdeps, file and readelf for CPack's Debian packages; lintian;
   # the zip; the manual page formatted and read (groff, man); the version in the packages' changelog
-  llvm-14 lld-14 dpkg-dev binutils lintian zip unzip groff-base man-db gzip
+  llvm-14 lld dpkg-dev binutils lintian zip unzip groff-base man-db gzip
 )
 locales=(en_US de_AT)
 # --list: the packages, one a line (the test script checks them against what the build files use).
