@@ -3,7 +3,7 @@
 # "qlogin --help" lists has an item in the manual's COMMANDS section with each of its options, and the
 # completion offers exactly the commands, each group's subcommands and each command's options. The
 # manual also formats without warnings and names the version, KORVAINI, the profile file's default
-# folder, the exit statuses and examples.
+# folder, the exit statuses of --help and examples.
 # Usage: check_manual_and_completion.sh QLOGIN MANUAL_ROFF COMPLETION_SCRIPT
 set -u
 qlogin=$1 manual=$2 completion=$3
@@ -52,6 +52,12 @@ grep -q "qlogin32 $version" <<<"$rendered" || problem "the manual page does not 
 for needed in "ENVIRONMENT" "KORVAINI" "/etc/KORVA.INI" "EXIT STATUS" "EXAMPLES" "--version"; do
   grep -q -e "$needed" <<<"$rendered" || problem "the manual page does not mention $needed"
 done
+
+# The exit statuses: the manual's items are the ones the tool's help lists.
+help_statuses=$("$qlogin" --help | awk '/^Exit status:/ { on = 1; next } on && /^  [0-9]+  / { print $1 }')
+manual_statuses=$(awk '/^[A-Z]/ { on = ($0 == "EXIT STATUS") } on && /^       [0-9]+( |$)/ { print $1 }' <<<"$rendered")
+[ "$help_statuses" = "$manual_statuses" ] ||
+  problem "the manual lists exit statuses '$(echo $manual_statuses)', qlogin --help '$(echo $help_statuses)'"
 
 # The completion as bash runs it: what it offers after the given words.
 completions() {

@@ -51,7 +51,22 @@ TEST(QloginLogin, ChoiceOnTheTerminal) {
        "2\r",
        0,
        {"connect: CN_IPTCP:a[1]\r\n", "password: pa\r\n"}},
-      {"cancel", {"login", "Ledger"}, "q", 1, {"result: 2\r\n", "connect: \r\n"}},
+      {"a name chosen by typing it, letter case ignored",
+       {"login", "Ledger", "--show-password"},
+       "a\r",
+       0,
+       {"connect: CN_IPTCP:a[1]\r\n"}},
+      {"a mistyped name erased with Backspace",
+       {"login", "Ledger"},
+       "Bx\x7f\r",
+       0,
+       {"> Bx\b \b\r\n", "connect: CN_NP:b[6001]\r\n"}},
+      {"junk and a negative number refused, then a number",
+       {"login", "Ledger"},
+       "PROD\r-1\r1\r",
+       0,
+       {"No such server", "connect: CN_NP:b[6001]\r\n"}},
+      {"cancel", {"login", "Ledger"}, "q\r", 4, {"result: 2\r\n", "connect: \r\n", "cancelled"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -75,10 +90,26 @@ TEST(QloginCredentials, PromptOnTheTerminal) {
   EXPECT_TRUE(Shows(ok, "username: ALICE\r\ncode: " + std::string(code) + "\r\n")) << ok.screen;
   const TerminalOutcome cancelled = RunOnTerminal(Qlogin({"credentials"}), {{"Username: ", "\x1b"}});
   ASSERT_TRUE(cancelled.completed) << cancelled.screen;
-  EXPECT_EQ(cancelled.exitStatus, 1);
+  EXPECT_EQ(cancelled.exitStatus, 4);
+  EXPECT_TRUE(Shows(cancelled, "qlogin: cancelled")) << cancelled.screen;
 }
 
-// A service or a pipeline has no terminal: both commands end at once with status 2.
+// Backspace takes the character off the screen as well as out of the value, in both fields.
+TEST(QloginCredentials, BackspaceShownRight) {
+  char code[kPasswordCodeSize];
+  EncodePassword("pw", code);
+  const TerminalOutcome ok = RunOnTerminal(Qlogin({"credentials", "Sign in"}), {{"Username: ",
+                                                                                 "ABX\x7f\x08"
+                                                                                 "C\r"},
+                                                                                {"Password: ", "pwx\x7f\r"}});
+  ASSERT_TRUE(ok.completed) << ok.screen;
+  EXPECT_EQ(ok.exitStatus, 0);
+  EXPECT_TRUE(Shows(ok, "Username: ABX\b \b\b \bC")) << ok.screen;
+  EXPECT_FALSE(Shows(ok, "?")) << ok.screen;
+  EXPECT_TRUE(Shows(ok, "username: AC\r\ncode: " + std::string(code) + "\r\n")) << ok.screen;
+}
+
+// A service or a pipeline has no terminal: both commands end at once with the no-terminal status.
 TEST(QloginWithoutTerminal, EndsAtOnce) {
   WriteProfile("[Servers]\r\nA=TCP:a\r\n");
   for (const char* command : {"login", "credentials"}) {
@@ -106,7 +137,7 @@ TEST(QloginWithoutTerminal, EndsAtOnce) {
       FAIL() << "still waiting";
     }
     EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 5);
   }
 }
 
