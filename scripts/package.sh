@@ -26,7 +26,9 @@ cmake --build "$win32" -j"$jobs" --target qlogin32 qlogin32deu
 bundle=qlogin32-$version-win32
 stage=$(mktemp -d "${TMPDIR:-/tmp}/qlogin32-zip.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
-cmake --install "$win32" --component windows --strip --prefix "$stage/$bundle" >/dev/null
+cmake --install "$win32" --component windows --prefix "$stage/$bundle" >/dev/null
+# Without the symbols and the debugging sections of the static C++ runtime: less than half the size.
+i686-w64-mingw32-strip --strip-unneeded "$stage/$bundle"/*.dll
 # Windows readers expect CRLF line ends in the text files.
 for text in README-Windows.txt KORVA.INI; do sed -i 's/\r*$/\r/' "$stage/$bundle/$text"; done
 (cd "$stage" && zip -q -r -X "$out/$bundle.zip" "$bundle")
