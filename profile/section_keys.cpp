@@ -47,6 +47,19 @@ int32_t ListKeysInto(platform::MemHandle block, size_t size, const char* section
   return listed;
 }
 
+// Whether the section holds a key of empty name (a "=value" line): read with two different defaults,
+// such a key gives the same text twice, an absent one each default. Wine answers a listing that starts
+// with an empty name as an empty one (0 and no names), so this tells such a section from an empty one.
+bool HoldsEmptyNamedKey(const char* section) {
+  char key[1] = {'\0'};  // writable: Windows' A functions may fault on a read-only empty name
+  char first[2] = {'\x01', '\0'};
+  char second[2] = {'\x02', '\0'};
+  char value[2][4];
+  platform::GetPrivateProfileStringA(section, key, first, value[0], sizeof value[0], GetProfilePath());
+  platform::GetPrivateProfileStringA(section, key, second, value[1], sizeof value[1], GetProfilePath());
+  return std::strcmp(value[0], value[1]) == 0;
+}
+
 }  // namespace
 
 int CountStrings(const char* sequence) {
@@ -58,7 +71,8 @@ int CountStrings(const char* sequence) {
 
 // The work block grows while the platform's answer says the listing was cut: it then returns its
 // size - 2 (an exact fit reads the same, so it is asked again too). Growth stops at kKeyListLimit or
-// when memory is refused; the names listed by then count, the cut last one left out.
+// when memory is refused; the names listed by then count, the cut last one left out. A section whose
+// only names are empty gives a list of none (count 0), a missing or empty section none at all.
 StringList ListSectionKeys(const char* section) {
   size_t size = kKeyListSize;
   platform::MemHandle block = platform::GlobalAlloc(kMovableZeroed, size);
@@ -73,7 +87,8 @@ StringList ListSectionKeys(const char* section) {
       break;
     size *= 2;
   }
-  StringList list = nullptr;
+  // A section whose only names are empty lists no names, but it is not empty: a list of none.
+  StringList list = listed <= 0 && HoldsEmptyNamedKey(section) ? ResizeStringList(nullptr, 0) : nullptr;
   if (listed > 0) {
     if (const auto* names = static_cast<const char*>(platform::GlobalLock(block))) {
       list = ListFromNames(names, static_cast<size_t>(listed), cut);

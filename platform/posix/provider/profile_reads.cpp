@@ -107,6 +107,11 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
   return static_cast<uint32_t>(CopyTextN(out, size, value.data(), value.size()));
 }
 
+ProfileEncoding GetProfileEncoding(const char* file) {
+  std::shared_ptr<const ParsedProfile> profile = LoadNamed(file);
+  return profile != nullptr ? profile->encoding : ProfileEncoding::kBytes;
+}
+
 uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t def, const char* file) {
   std::shared_ptr<const ParsedProfile> profile = LoadNamed(file);
   std::string_view text;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/posix/provider/file_replace.h"
 #include "platform/posix/provider/profile_edit.h"
+#include "platform/posix/provider/profile_encoding.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/posix/provider/system_calls.h"
 
@@ -39,7 +40,8 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   provider::ReadOutcome read = provider::ReadWholeFile(lock.Folder(), path.name.c_str(), &bytes, &status);
   if (read == provider::ReadOutcome::kFailed) return false;
   const bool missing = read == provider::ReadOutcome::kMissing;
-  if (provider::StartsWithUtf16Mark(bytes)) return false;  // never rewritten: we do not write UTF-16
+  // Never rewritten: writing the text back in 8 bits would change the file's encoding.
+  if (provider::EncodingOf(bytes) != ProfileEncoding::kBytes) return false;
   // A file the caller may not write stays as it is, as on Windows, though the folder would allow the
   // rename: a read-only profile is how an administrator freezes it.
   if (!missing && provider::Sys().faccessat(lock.Folder(), path.name.c_str(), W_OK, AT_EACCESS) != 0)
