@@ -11,8 +11,8 @@
 
 #include "connection/resolve.h"
 #include "entry/connection_entry.h"
-#include "entry/server_keys.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
@@ -21,9 +21,6 @@
 #include "ui/offered_servers.h"
 
 namespace {
-
-constexpr char kNamespaceSection[] = "Namespace";
-constexpr char kTimeoutKey[] = "Timeout";
 
 // The names of a section's keys, repeats included.
 std::vector<std::string> SectionKeys(const char* section) {
@@ -46,7 +43,7 @@ bool HasEntry(const std::string& server) { return !ReadValue(kServersSection, se
 
 // The application a "Brontel" key belongs to, when it is an application key ("MServer." + name).
 bool ApplicationOf(const std::string& key, std::string* application) {
-  const size_t prefix = std::strlen(kApplicationKeyPrefix);
+  const size_t prefix = kApplicationKeyPrefixLength;
   if (key.size() < prefix || !SameTextIgnoringCase(key.substr(0, prefix).c_str(), kApplicationKeyPrefix))
     return false;
   *application = key.substr(prefix);

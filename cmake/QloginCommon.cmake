@@ -36,3 +36,14 @@ function(ql_copy_dll_beside target)
   endif()
   add_dependencies(${target} ${copy_target})
 endfunction()
+
+# ql_own_dll_startup(TARGET): a DLL that starts with the library's own entry point
+# (frame/dll_startup.cpp) instead of the C runtime's DLL start-up object, which would give the image a
+# static TLS directory and make Windows refuse DisableThreadLibraryCalls for it. The specs file keeps
+# crtbegin.o first and crtend.o last (the unwinder's frame table must span every object), and drops
+# only the runtime's start-up object.
+function(ql_own_dll_startup target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/frame/dll_startup.cpp)
+  target_link_options(${target} PRIVATE -specs=${PROJECT_SOURCE_DIR}/cmake/dll-startfiles.specs)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/dll-startfiles.specs)
+endfunction()

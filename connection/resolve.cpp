@@ -9,6 +9,7 @@
 #include "codec/file_signature.h"
 #include "entry/server_keys.h"
 #include "platform/platform.h"
+#include "profile/profile_names.h"
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"

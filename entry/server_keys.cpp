@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "base/text_copy.h"
+#include "profile/profile_names.h"
 
 bool BuildApplicationKey(const char* application, char* key, size_t size) {
   if (size == 0) return false;
   key[0] = '\0';
-  if (std::strlen(kApplicationKeyPrefix) + std::strlen(application) >= size) return false;
+  if (kApplicationKeyPrefixLength + std::strlen(application) >= size) return false;
   CopyText(key, size, kApplicationKeyPrefix);
   AppendText(key, size, application);
   return true;

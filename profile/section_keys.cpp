@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 #include "profile/profile_path.h"
 
 namespace {
@@ -100,7 +101,7 @@ StringList ListSectionKeys(const char* section) {
 }
 
 StringList ListServerNames() {
-  StringList keys = ListSectionKeys("Servers");
+  StringList keys = ListSectionKeys(kServersSection);
   StringList servers = nullptr;
   int32_t count = GetStringListCount(keys);
   for (int32_t i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include "base/text_copy.h"
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/string_list.h"
@@ -40,7 +41,7 @@ size_t AppendAt(char* work, size_t used, const char* text) {
 
 TimeoutPair ReadTimeouts() {
   char value[kValueSize];
-  if (ReadProfileValue("Brontel", "Timeout", 0, value, kValueSize) == 0) return {false, 0, 0};
+  if (ReadProfileValue(kBrontelSection, kTimeoutKey, 0, value, kValueSize) == 0) return {false, 0, 0};
   int32_t first = ParseNumber(value);
   const char* comma = std::strchr(value, ',');
   int32_t second = comma != nullptr ? ParseNumber(comma + 1) : first;
@@ -65,14 +66,14 @@ int BuildNamespaceMap(char* out, int len) {
     out[0] = '\0';
     return 0;
   }
-  StringList keys = ListSectionKeys("Namespace");
+  StringList keys = ListSectionKeys(kNamespaceSection);
   int32_t count = GetStringListCount(keys);
   size_t used = 0;
   for (int32_t i = 0; i < count; ++i) {
     char key[kNamespaceKeySize];
     char value[kValueSize];
     // The value is read under the whole name; only the name written into the map is cut.
-    ReadProfileValue("Namespace", StringListItemText(keys, i).text(), 0, value, kValueSize);
+    ReadProfileValue(kNamespaceSection, StringListItemText(keys, i).text(), 0, value, kValueSize);
     GetStringListTextBounded(key, static_cast<int>(sizeof key), keys, i);
     if (i > 0) used = AppendAt(work, used, ";");
     used = AppendAt(work, used, key);

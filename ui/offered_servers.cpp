@@ -6,6 +6,7 @@
 #include "base/text_copy.h"
 #include "entry/server_keys.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/text_routines.h"

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/text_routines.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kServersSection = "Servers";
 constexpr size_t kOverlongProbeSize =
     kValueSize + 1;  // one byte more than a value buffer: shows a longer entry
 

@@ -4,10 +4,11 @@
 #include <cstddef>
 
 #include "entry/display_text.h"
+#include "profile/profile_names.h"
 
-// The application name as the dialog uses it for its key: "MServer." + name must fit 128 bytes.
+// The application name as the dialog uses it for its key: the prefix, the name and a NUL fit 128 bytes.
 inline constexpr size_t kApplicationKeySize = 128;
-inline constexpr size_t kShownApplicationMax = kApplicationKeySize - 1 - 8;  // minus NUL and "MServer."
+inline constexpr size_t kShownApplicationMax = kApplicationKeySize - 1 - kApplicationKeyPrefixLength;
 inline constexpr size_t kServerNameSize = 256;  // a combo box item: 255 characters and a NUL
 
 // Selection: reads the entry of server name from "Servers", comment kept, into the exchange buffer and

@@ -1,40 +1,61 @@
 #!/bin/bash
-# Golden-file test of the qlogin tool: runs each line of CASE/commands against a private copy of the
-# case's files (KORVAINI points at it), and compares what it prints, its exit status and the profile
-# file afterwards with CASE/expected. QL_UPDATE_GOLDEN=1 rewrites CASE/expected instead.
+# The golden-file harness for every transcript of the qlogin tool. A case is a folder under cases/:
+#   commands  bash, run in a private copy of the case's other files; KORVAINI and $WORK name that copy.
+#             Each `qlogin ARGS` adds "$ qlogin ARGS", its stdout, its stderr with each line marked
+#             "stderr: ", and "[exit N]"; `show FILE` adds a file's text (CR shown as \r). A prefix such as
+#             `KORVAINI=$WORK/none qlogin path` holds for that call only. Other lines add nothing.
+#   expected  that transcript, then KORVA.INI as it is afterwards (or that it is unchanged); the copy's
+#             path reads $WORK throughout.
+#   any other file is copied into the work folder with the modification time 1000000000 (signatures
+#   sample it), so its name can be passed to qlogin as it is.
+# Adding a case: make the folder with its files and commands, run
+#   QL_UPDATE_GOLDEN=1 ctest --preset native -R cli_NAME
+# which writes expected instead of comparing, read it, and commit it.
 # Usage: run-golden.sh QLOGIN CASE_DIR
 set -u
-qlogin=$(realpath "$1") case=$(realpath "$2")
-work=$(mktemp -d "${TMPDIR:-/tmp}/qlogin-golden.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-find "$case" -maxdepth 1 -type f ! -name commands ! -name expected -exec cp {} "$work" \;
-# Signatures sample the modification time, so every file gets the same fixed one.
-touch -d @1000000000 "$work"/*
-export KORVAINI=$work
-profile_before=$(cat "$work/KORVA.INI" 2>/dev/null | od -c)
+qlogin_program=$(realpath "$1") case=$(realpath "$2")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/qlogin-golden.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+find "$case" -maxdepth 1 -type f ! -name commands ! -name expected -exec cp {} "$WORK" \;
+find "$WORK" -maxdepth 1 -type f -exec touch -d @1000000000 {} +
+export KORVAINI=$WORK
 
+qlogin() {
+  printf '$ qlogin'
+  printf ' %q' "$@"
+  echo
+  "$qlogin_program" "$@" >"$WORK/.stdout" 2>"$WORK/.stderr" </dev/null
+  local status=$?
+  cat "$WORK/.stdout"
+  sed 's/^/stderr: /' "$WORK/.stderr"
+  echo "[exit $status]"
+  rm -f "$WORK/.stdout" "$WORK/.stderr"
+}
+show() {
+  echo "--- ${2:-$1} (CR shown as \\r):"
+  sed 's/\r/\\r/g' "$1"
+  echo "---"
+}
+
+profile_before=$(od -c "$WORK/KORVA.INI" 2>/dev/null)
 actual=$(
-  while IFS= read -r line || [ -n "$line" ]; do
-    [ -z "$line" ] && continue
-    eval "set -- $line"
-    echo "\$ qlogin $line"
-    (cd "$work" && "$qlogin" "$@" 2>&1)
-    echo "[exit $?]"
-  done <"$case/commands"
-  if [ "$(cat "$work/KORVA.INI" 2>/dev/null | od -c)" = "$profile_before" ]; then
+  cd "$WORK" || exit 1
+  # shellcheck source=/dev/null
+  source "$case/commands"
+  if [ "$(od -c "$WORK/KORVA.INI" 2>/dev/null)" = "$profile_before" ]; then
     echo "--- KORVA.INI unchanged"
   else
-    echo "--- KORVA.INI afterwards (CR shown as \\r):"
-    sed 's/\r/\\r/g' "$work/KORVA.INI"
+    show "$WORK/KORVA.INI" "KORVA.INI afterwards"
   fi
 )
-actual=${actual//$work/\$KORVAINI}
+actual=${actual//$WORK/\$WORK}
 
 if [ "${QL_UPDATE_GOLDEN:-0}" = 1 ]; then
   printf '%s\n' "$actual" >"$case/expected"
   exit 0
 fi
 if ! diff -u "$case/expected" <(printf '%s\n' "$actual"); then
-  echo "run-golden.sh: $(basename "$case"): output differs from expected (QL_UPDATE_GOLDEN=1 rewrites it)"
+  echo "run-golden.sh: $(basename "$case"): the transcript differs from expected" \
+    "(QL_UPDATE_GOLDEN=1 rewrites it)"
   exit 1
 fi

@@ -1,12 +1,18 @@
 #!/bin/bash
 # Checks the built QLOGIN32.dll against the reviewed export list: PE32 for i386, module name
 # "QLOGIN32.dll" in the export directory, exactly the names and ordinals of the .def, relocatable, and
-# imports from system DLLs only (the C++ runtime is linked in, never imported).
-# Usage: check_dll_image.sh OBJDUMP DLL DEF
+# imports from system DLLs only (the C++ runtime is linked in, never imported), and no TLS directory
+# (Windows refuses DisableThreadLibraryCalls for a module with static TLS). Each resource module named
+# after the .def must hold no code: no entry point, no imports, no TLS directory.
+# Usage: check_dll_image.sh OBJDUMP DLL DEF [RESOURCE_DLL...]
 set -u
 objdump=$1 dll=$2 def=$3
+shift 3
 fail=0
 problem() { echo "FAIL: $*"; fail=1; }
+# The data directory lists "Entry 9 <address> <size> Thread Storage Directory [.tls]"; both are 0 when
+# the image has no TLS directory.
+tls_directory() { awk '/Thread Storage Directory/ { print $3, $4; exit }' <<<"$1"; }
 
 headers=$("$objdump" -p "$dll") || { echo "FAIL: $objdump cannot read $dll"; exit 1; }
 sections=$("$objdump" -h "$dll")
@@ -16,6 +22,9 @@ grep -Eq '^Magic[[:space:]]+010b[[:space:]]+\(PE32\)' <<<"$headers" || problem "
 grep -Eq '^[[:space:]]+DLL$' <<<"$headers" || problem "image is not marked as a DLL"
 # Without relocations the DLL could not load where a client already uses its preferred base.
 grep -Eq '[[:space:]]\.reloc[[:space:]]' <<<"$sections" || problem "no .reloc section"
+
+tls=$(tls_directory "$headers")
+[ "$tls" = "00000000 00000000" ] || problem "image has a TLS directory ($tls): thread notifications cannot be switched off"
 
 name=$(awk '/^Name[[:space:]]/ { print $NF; exit }' <<<"$headers")
 [ "$name" = "QLOGIN32.dll" ] || problem "export directory names the module '$name', not 'QLOGIN32.dll'"
@@ -43,6 +52,14 @@ while read -r dll_name; do
   lower=$(tr '[:upper:]' '[:lower:]' <<<"$dll_name")
   [[ $lower =~ $allowed ]] || problem "imports $dll_name, which is not a system DLL"
 done < <(awk '/DLL Name:/ { print $NF }' <<<"$headers")
+
+for resource_dll in "$@"; do
+  module=$(basename "$resource_dll")
+  resource_headers=$("$objdump" -p "$resource_dll") || { problem "$objdump cannot read $resource_dll"; continue; }
+  [ "$(tls_directory "$resource_headers")" = "00000000 00000000" ] || problem "$module has a TLS directory"
+  grep -Eq '^AddressOfEntryPoint[[:space:]]+0+$' <<<"$resource_headers" || problem "$module has an entry point"
+  ! grep -q 'DLL Name:' <<<"$resource_headers" || problem "$module imports code"
+done
 
 [ $fail = 0 ] && echo "QLOGIN32.dll: PE32 i386, 12 exports at their ordinals, system imports only:" \
   $(awk '/DLL Name:/ { print $NF }' <<<"$headers")

@@ -390,6 +390,32 @@ TEST_F(DllClient, InputUsernamePasswordRefusesAnOwnerThatIsNoWindow) {
   EXPECT_TRUE(code.Untouched());
 }
 
+// A client can switch the library's thread notifications off (Windows refuses that for a module whose
+// image has static TLS); a thread started and ended afterwards uses the library as usual.
+struct ThreadCall {
+  GetTarvoProfileIntFn function;
+  int result;
+};
+
+DWORD WINAPI ReadTimeoutOnThread(void* argument) {
+  auto* call = static_cast<ThreadCall*>(argument);
+  call->result = call->function("Brontel", "Timeout", 7);
+  return 0;
+}
+
+TEST_F(DllClient, ThreadNotificationsCanBeSwitchedOff) {
+  Library library;
+  ASSERT_NE(library.module(), nullptr);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_TRUE(DisableThreadLibraryCalls(library.module())) << "error " << GetLastError();
+  ThreadCall call{library.ByOrdinal<GetTarvoProfileIntFn>(5), 0};
+  HANDLE thread = CreateThread(nullptr, 0, ReadTimeoutOnThread, &call, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  EXPECT_EQ(call.result, 30);
+}
+
 // The x87 control word of a Borland-built client: all exceptions masked, 53-bit precision. Loading and
 // unloading the library must leave the caller's floating-point set-up alone.
 constexpr uint16_t kClientControlWord = 0x1272;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "profile/profile_names.h"
 #include "profile/profile_path.h"
 #include "profile/string_list.h"
 #include "resources/resource_ids.h"
@@ -55,7 +56,8 @@ void InitServerDialog(HWND dialog) {
   PlaceDialog(dialog, 0.5, 0.5);
   MakeDialogBrush(&g_module.serverDialogColour, &g_module.serverDialogBrush);
   SetDlgItemTextA(dialog, IDC_SERVER_APPLICATION, g_module.exchange);
-  const uint32_t readonly = platform::GetPrivateProfileIntA("Brontel", "Readonly", 0, GetProfilePath());
+  const uint32_t readonly =
+      platform::GetPrivateProfileIntA(kBrontelSection, kReadonlyKey, 0, GetProfilePath());
   EnableWindow(GetDlgItem(dialog, IDC_SERVER_EDIT), readonly == 0);
 }
 
