@@ -241,6 +241,14 @@ const ProfileCase kProfileCases[] = {
     {"write to a UTF-8 marked file", kUtf8Mark, false, Call::kWrite, "S", "c", "3", 0, 0,
      R"(ret=1 file=\xEF\xBB\xBF[S]\r\na=1\r\n[T]\r\nb=2\r\n[S]\r\nc=3\r\n)",
      R"(ret=1 file=\xEF\xBB\xBF[S]\r\na=1\r\nc=3\r\n[T]\r\nb=2\r\n)"},
+    // Windows keeps a UTF-16LE file in UTF-16LE, edited in place; a file of only its mark gains a line
+    // break before its first section (Wine adds none).
+    {"write to a UTF-16LE file", kUtf16Le, false, Call::kWrite, "S", "c", "3", 0, 0,
+     R"(ret=1 file=\xFF\xFE[\0S\0]\0\r\0\n\0a\0=\01\0\r\0\n\0c\0=\03\0\r\0\n\0[\0T\0]\0\r\0\n\0b\0=\02\0\r\0\n\0)",
+     nullptr},
+    {"write to a UTF-16LE mark alone", "\xFF\xFE"sv, false, Call::kWrite, "S", "k", "v", 0, 0,
+     R"(ret=1 file=\xFF\xFE\r\0\n\0[\0S\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0)",
+     R"(ret=1 file=\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0)"},
     {"delete key keeps the header", "[App3]\r\nkey5=string5\r\n", false, Call::kWrite, "App3", "key5",
      nullptr, 0, 0, R"(ret=1 file=[App3]\r\n)", nullptr},
     {"delete missing key", "[S]\r\nk=v\r\n", false, Call::kWrite, "S", "other", nullptr, 0, 0,

@@ -63,6 +63,55 @@ TEST_F(ProviderUtf16, LineBreaksOfEveryKindAndBigEndianFiles) {
   EXPECT_STREQ(value, "d");
 }
 
+// Writes edit the text and write it back in UTF-16LE: every unit outside the edited lines stays.
+TEST_F(ProviderUtf16, LittleEndianFileIsWrittenBackInUtf16) {
+  const std::u16string before = u"; caf\u00E9 \U0001F600\n[S]\nk=1\n\n[T]\nx=\u00E4\n";
+  struct Row {
+    const char* label;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::u16string after;
+  } const kRows[] = {
+      {"value replaced", "S", "k", "2", u"; caf\u00E9 \U0001F600\n[S]\nk=2\n\n[T]\nx=\u00E4\n"},
+      {"key added, UTF-8 value", "S", "n", "\xC3\xB6\xF0\x9F\x98\x80",
+       u"; caf\u00E9 \U0001F600\n[S]\nk=1\nn=\u00F6\U0001F600\n\n[T]\nx=\u00E4\n"},
+      {"byte of no UTF-8 character", "S", "k",
+       "a\xE9"
+       "b",
+       u"; caf\u00E9 \U0001F600\n[S]\nk=a?b\n\n[T]\nx=\u00E4\n"},
+      {"key deleted", "T", "x", nullptr, u"; caf\u00E9 \U0001F600\n[S]\nk=1\n\n[T]\n"},
+      {"section deleted", "S", nullptr, nullptr, u"; caf\u00E9 \U0001F600\n\n[T]\nx=\u00E4\n"},
+      {"section added", "U", "k", "v", u"; caf\u00E9 \U0001F600\n[S]\nk=1\n\n[T]\nx=\u00E4\n[U]\nk=v\n"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.label);
+    Put(Utf16LeFile(before));
+    EXPECT_TRUE(platform::WritePrivateProfileStringA(row.section, row.key, row.value, path_.c_str()));
+    EXPECT_EQ(Take(), Utf16LeFile(row.after));
+  }
+  // A file of nothing but its mark gains a line break before its first section, as on Windows.
+  Put(Utf16LeFile(u""));
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  EXPECT_EQ(Take(), Utf16LeFile(u"\r\n[S]\r\nk=v\r\n"));
+}
+
+// A file whose text would not come back byte for byte, and a UTF-16BE file, are never rewritten.
+TEST_F(ProviderUtf16, FilesThatWouldChangeAreNotWritten) {
+  const std::string kFiles[] = {
+      Utf16LeFile(u"[S]\r\nk=a\xD800\r\n"),                   // a surrogate without partner
+      Utf16LeFile(u"[S]\r\nk=1\r\n") + "\x41",                // an odd last byte
+      std::string("\xFE\xFF\0[\0S\0]\0\r\0\nk\0=\0001", 17),  // UTF-16BE
+  };
+  for (const std::string& file : kFiles) {
+    Put(file);
+    EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+    EXPECT_FALSE(platform::WritePrivateProfileStringA("S", nullptr, nullptr, path_.c_str()));
+    EXPECT_EQ(Take(), file);
+    EXPECT_TRUE(Others().empty());
+  }
+}
+
 TEST_F(ProviderUtf16, EncodingQuery) {
   struct Row {
     const char* label;

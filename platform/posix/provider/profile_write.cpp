@@ -40,8 +40,12 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   provider::ReadOutcome read = provider::ReadWholeFile(lock.Folder(), path.name.c_str(), &bytes, &status);
   if (read == provider::ReadOutcome::kFailed) return false;
   const bool missing = read == provider::ReadOutcome::kMissing;
-  // Never rewritten: writing the text back in 8 bits would change the file's encoding.
-  if (provider::EncodingOf(bytes) != ProfileEncoding::kBytes) return false;
+  // A UTF-16LE file is edited as its UTF-8 text and written back in UTF-16LE, as Windows keeps it; only
+  // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
+  const ProfileEncoding encoding = provider::EncodingOf(bytes);
+  if (encoding == ProfileEncoding::kUtf16Be ||
+      (encoding == ProfileEncoding::kUtf16Le && !provider::Utf16LeRoundTrips(bytes)))
+    return false;
   // A file the caller may not write stays as it is, as on Windows, though the folder would allow the
   // rename: a read-only profile is how an administrator freezes it.
   if (!missing && provider::Sys().faccessat(lock.Folder(), path.name.c_str(), W_OK, AT_EACCESS) != 0)
@@ -59,6 +63,11 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   if (!provider::EditProfile(parsed, edit, &changed)) {
     if (!missing) return true;  // nothing to change: the file is not touched
     // A deletion in a missing file leaves an empty file behind, as on Windows.
+  }
+  if (encoding == ProfileEncoding::kUtf16Le) {
+    // A file of nothing but its mark gains a line break before its first section, as on Windows.
+    if (parsed.bytes.empty() && !changed.empty()) changed.insert(0, parsed.eol);
+    changed = provider::Utf16LeFile(changed);
   }
   bool ok = provider::ReplaceFile(lock.Folder(), path.name, changed, missing ? nullptr : &status);
   provider::ForgetProfile(named.full);
