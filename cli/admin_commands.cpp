@@ -1,6 +1,7 @@
-// qlogin resolve | explain | servers | check: what the library decides from the profile file, shown
-// to an admin. resolve and explain run the library's own decision (DecideLogin); nothing here repeats
-// its rules, it only puts them into words.
+// qlogin resolve | explain | servers: what the library decides from the profile file, shown to an
+// admin. resolve and explain run the library's own decision (DecideLogin); nothing here repeats its
+// rules, it only puts them into words or JSON.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
@@ -10,7 +11,8 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/profile_check.h"
+#include "cli/output.h"
+#include "cli/signed_file.h"
 #include "connection/resolve.h"
 #include "entry/display_text.h"
 #include "profile/profile_limits.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr int kNotResolvedExit = 2;  // the profile does not settle the connection: the dialog would ask
+using json = nlohmann::ordered_json;
 
 std::string Masked(const char* password, bool show) {
   return show ? std::string(password) : std::string(std::char_traits<char>::length(password), '*');
@@ -29,13 +31,7 @@ std::string Masked(const char* password, bool show) {
 
 // One "label: value" line; an empty value leaves no blank at the end of the line.
 void Line(const std::string& label, const std::string& value) {
-  std::cout << label << ':' << (value.empty() ? "" : " ") << value << '\n';
-}
-
-// A note for the reader of the output, kept in order with what stdout has printed so far.
-void Note(const std::string& text) {
-  std::cout.flush();
-  std::cerr << "qlogin: " << text << '\n';
+  std::cout << label << ':' << (value.empty() ? "" : " ") << Shown(value) << '\n';
 }
 
 // The server key that gave the name, with its spelling in the file.
@@ -53,16 +49,48 @@ std::string SourceKey(const LoginDecision& d) {
   return "no key";
 }
 
+const char* SourceName(ServerKeySource source) {
+  switch (source) {
+    case ServerKeySource::kOneShot:
+      return "oneShot";
+    case ServerKeySource::kApplication:
+      return "application";
+    case ServerKeySource::kDefault:
+      return "default";
+    case ServerKeySource::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+const char* OutcomeName(Resolution outcome) {
+  switch (outcome) {
+    case Resolution::kNoBrontelKeys:
+      return "noBrontelKeys";
+    case Resolution::kNoServerName:
+      return "noServerName";
+    case Resolution::kServerList:
+      return "serverList";
+    case Resolution::kNoEntry:
+      return "noEntry";
+    case Resolution::kUnknownProtocol:
+      return "unknownProtocol";
+    case Resolution::kResolved:
+      break;
+  }
+  return "resolved";
+}
+
 // Why the decision left the connection unresolved, or why a resolved one has no connect string; the
 // empty text for a connection resolved with one.
 std::string Reason(const LoginDecision& d, const std::string& application) {
   switch (d.outcome) {
     case Resolution::kNoBrontelKeys:
-      return "no keys in \"Brontel\": the server dialog would offer every server";
+      return "no keys in [Brontel]: the server dialog would offer every server";
     case Resolution::kNoServerName:
       if (d.source == ServerKeySource::kNone) {
         return "no server name for " + application + ": neither " + kApplicationKeyPrefix + application +
-               " nor " + kDefaultKey + " is in \"Brontel\"";
+               " nor " + kDefaultKey + " is in [Brontel]";
       }
       return SourceKey(d) + " gives no server name: the server dialog would offer every server";
     case Resolution::kServerList:
@@ -73,7 +101,7 @@ std::string Reason(const LoginDecision& d, const std::string& application) {
       return SourceKey(d) + " holds a list (" + d.serverName +
              "), which only an application key can offer: the server dialog would offer every server";
     case Resolution::kNoEntry:
-      return std::string("server ") + d.serverName + " has no entry in \"Servers\": no connect string";
+      return std::string("server ") + d.serverName + " has no entry in [Servers]: no connect string";
     case Resolution::kUnknownProtocol:
       return std::string("protocol \"") + d.entry.protocol + "\" of server " + d.serverName +
              " is none of TCP, PIPE, VXD: no connect string";
@@ -83,7 +111,34 @@ std::string Reason(const LoginDecision& d, const std::string& application) {
   return "";
 }
 
-// The outputs of a decision, as GetLoginInfo would hand them on, and the exit status.
+// The exit status of a decision: resolved with a connect string, resolved without one (the library
+// would hand back an empty connect string: a failure to the admin), or left to the dialog.
+int DecisionStatus(const LoginDecision& d) {
+  if (ResolutionResult(d.outcome) != 1) return kExitNotResolved;
+  return d.outcome == Resolution::kResolved ? kExitOk : kExitFailure;
+}
+
+json OrNull(const char* text) { return text[0] != '\0' ? json(text) : json(); }
+
+// The facts of a decision as JSON: what GetLoginInfo would hand on, and why.
+json DecisionJson(const LoginDecision& d, const std::string& application, bool showPassword) {
+  const bool settled = ResolutionResult(d.outcome) == 1;
+  const std::string reason = Reason(d, application);
+  return {{"application", application},
+          {"result", ResolutionResult(d.outcome)},
+          {"outcome", OutcomeName(d.outcome)},
+          {"source", SourceName(d.source) != nullptr ? json(SourceName(d.source)) : json()},
+          {"server", OrNull(d.serverName)},
+          {"signature", d.signatureTaken ? json(d.signature) : json()},
+          {"connect", d.outcome == Resolution::kResolved ? json(d.connect) : json()},
+          {"connectCut", d.connectCut},
+          {"username", settled ? json(d.entry.username) : json()},
+          {"password", settled ? json(Masked(d.entry.password, showPassword)) : json()},
+          {"passwordShown", showPassword},
+          {"reason", reason.empty() ? json() : json(reason)}};
+}
+
+// The outputs of a decision, as GetLoginInfo would hand them on; returns the exit status.
 int PrintOutputs(const LoginDecision& d, const std::string& application, bool showPassword) {
   const int result = ResolutionResult(d.outcome);
   if (d.signatureTaken) Line("signature", std::to_string(d.signature));
@@ -96,128 +151,194 @@ int PrintOutputs(const LoginDecision& d, const std::string& application, bool sh
   const std::string reason = Reason(d, application);
   if (result != 1) {
     Note("not resolved: " + reason);
-    return kNotResolvedExit;
+  } else if (!reason.empty()) {
+    Note(reason);
   }
-  if (!reason.empty()) Note(reason);
-  return EXIT_SUCCESS;
+  return DecisionStatus(d);
 }
 
+struct ResolveOptions {
+  std::string application;
+  std::string file;
+  bool showPassword = false;
+  bool json = false;
+};
+
 void AddResolve(CLI::App& app) {
-  auto application = std::make_shared<std::string>();
-  auto file = std::make_shared<std::string>();
-  auto showPassword = std::make_shared<bool>(false);
+  auto options = std::make_shared<ResolveOptions>();
   CLI::App* cmd = app.add_subcommand(
       "resolve",
       "Resolve APP's connection from the profile file as the library does (a one-shot key is used up)");
-  cmd->add_option("APP", *application, "the application name")->required();
-  cmd->add_option("--file", *file, "a file whose signature the caller asks for");
-  cmd->add_flag("--show-password", *showPassword, "print the password instead of one '*' per character");
-  cmd->callback([application, file, showPassword] {
+  cmd->add_option("APP", options->application, "the application name")->required();
+  cmd->add_option("--file", options->file, "a file whose signature the caller asks for");
+  cmd->add_flag("--show-password", options->showPassword,
+                "print the password instead of one '*' per character");
+  AddJsonFlag(cmd, &options->json);
+  cmd->callback([options] {
+    if (!options->file.empty()) RequireSignableFile(options->file);
     LoginDecision decision;
-    DecideLogin(application->c_str(), file->empty() ? nullptr : file->c_str(), OneShotUse::kConsume,
-                &decision);
-    const int status = PrintOutputs(decision, *application, *showPassword);
-    if (status != EXIT_SUCCESS) throw CLI::RuntimeError(status);
+    DecideLogin(options->application.c_str(), options->file.empty() ? nullptr : options->file.c_str(),
+                OneShotUse::kConsume, &decision);
+    int status = DecisionStatus(decision);
+    if (options->json) {
+      PrintJson(DecisionJson(decision, options->application, options->showPassword));
+    } else {
+      status = PrintOutputs(decision, options->application, options->showPassword);
+    }
+    if (status != kExitOk) Finish(status);
   });
 }
 
-// Where the profile file lies and why.
-void ExplainProfileFile() {
+// Where the profile file lies, why, and whether it exists.
+json ProfileFileJson() {
   const char* path = GetProfilePath();
-  const char* folder = std::getenv("KORVAINI");
-  if (path[0] == '\0') {
+  std::error_code error;
+  return {{"path", OrNull(path)},
+          {"source", std::getenv("KORVAINI") != nullptr ? "KORVAINI" : "default"},
+          {"exists", path[0] != '\0' && std::filesystem::exists(path, error)}};
+}
+
+void ExplainProfileFile(const json& file) {
+  if (file["path"].is_null()) {
     std::cout << "profile file: none (the folder is too long for a path)\n";
     return;
   }
-  std::cout << "profile file: " << path;
-  if (folder != nullptr) {
+  std::cout << "profile file: " << Shown(file["path"].get<std::string>());
+  if (file["source"] == "KORVAINI") {
     std::cout << " (the folder KORVAINI names)\n";
   } else {
     std::cout << " (KORVAINI is not set: the default folder)\n";
   }
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) std::cout << "  the file does not exist\n";
+  if (!file["exists"].get<bool>()) std::cout << "  the file does not exist\n";
 }
 
-// One server key's line: its value, and whether it decided or was passed over.
-void ExplainKey(const char* role, const std::string& name, const char* listed, bool decides,
-                const std::string& passedOverBecause) {
-  std::cout << role << ' ' << name << ": ";
-  if (listed[0] == '\0') {
-    std::cout << "not in \"Brontel\"\n";
-    return;
+// One server key: its name, whether [Brontel] lists it, its value, and whether it decided.
+struct KeyStep {
+  std::string role;
+  std::string name;
+  bool listed;
+  std::string value;
+  bool decides;
+};
+
+KeyStep ReadKeyStep(const char* role, const std::string& name, const char* listed, bool decides) {
+  KeyStep step{role, name, listed[0] != '\0', "", decides};
+  if (step.listed) {
+    char value[kValueSize];
+    ReadProfileValue(kBrontelSection, listed, 0, value, static_cast<int>(sizeof(value)));
+    step.value = value;
   }
-  char value[kValueSize];
-  ReadProfileValue(kBrontelSection, listed, 0, value, static_cast<int>(sizeof(value)));
-  std::cout << (value[0] != '\0' ? value : "(empty)");
-  if (decides) {
-    std::cout << "  <- decides\n";
-  } else {
-    std::cout << "  (passed over: " << passedOverBecause << ")\n";
-  }
+  return step;
 }
 
-void ExplainServerKeys(const LoginDecision& d, const std::string& application) {
-  std::cout << "one-shot key " << kOneShotKey << ": ";
-  if (d.source == ServerKeySource::kOneShot) {
-    std::cout << d.oneShotValue << "  <- decides (a resolution would delete it; it stays)\n";
-  } else {
-    std::cout << "not set\n";
-  }
+std::vector<KeyStep> KeySteps(const LoginDecision& d, const std::string& application) {
+  const bool oneShot = d.source == ServerKeySource::kOneShot;
+  return {
+      {"one-shot key", kOneShotKey, oneShot, oneShot ? d.oneShotValue : "", oneShot},
+      ReadKeyStep("application key", kApplicationKeyPrefix + application, d.applicationKey,
+                  d.source == ServerKeySource::kApplication),
+      ReadKeyStep("default key", kDefaultKey, d.defaultKey, d.source == ServerKeySource::kDefault),
+  };
+}
+
+void ExplainKeys(const std::vector<KeyStep>& steps, const LoginDecision& d) {
   const std::string overruledBy = SourceKey(d) + " decides";
-  ExplainKey("application key", kApplicationKeyPrefix + application, d.applicationKey,
-             d.source == ServerKeySource::kApplication, overruledBy);
-  ExplainKey("default key", kDefaultKey, d.defaultKey, d.source == ServerKeySource::kDefault, overruledBy);
+  for (const KeyStep& step : steps) {
+    std::cout << step.role << ' ' << Shown(step.name) << ": ";
+    if (!step.listed) {
+      std::cout << (step.role == "one-shot key" ? "not set\n" : "not in [Brontel]\n");
+      continue;
+    }
+    std::cout << (step.value.empty() ? "(empty)" : Shown(step.value));
+    if (!step.decides) {
+      std::cout << "  (passed over: " << overruledBy << ")\n";
+    } else if (step.role == "one-shot key") {
+      std::cout << "  <- decides (a resolution would delete it; it stays)\n";
+    } else {
+      std::cout << "  <- decides\n";
+    }
+  }
 }
 
 // The server's entry as stored, and the fields the library takes from it. Resolution reads the entry
 // without its comment, so the description shown is taken from the stored text.
-void ExplainEntry(const LoginDecision& d) {
-  Line("server", d.serverName);
-  if (d.outcome == Resolution::kNoEntry) {
-    std::cout << "entry: none in \"Servers\"\n";
-    return;
-  }
+json EntryJson(const LoginDecision& d) {
   char stored[kValueSize];
   ReadProfileValue(kServersSection, d.serverName, 1, stored, static_cast<int>(sizeof(stored)));
   ConnectionEntry described;
   ParseConnectionEntry(stored, &described);
+  char display[kDisplayTextSize];
+  GetEntryDisplayText(stored, display);
   const ConnectionEntry& e = d.entry;
-  Line("entry", stored);
-  Line("  protocol", e.protocol);
-  Line("  host", e.host);
-  Line("  port", e.port);
-  Line("  username", e.username);
-  Line("  password", Masked(e.password, false));
-  Line("  description", described.description);
+  return {{"text", display},
+          {"protocol", e.protocol},
+          {"host", e.host},
+          {"port", e.port},
+          {"username", e.username},
+          {"password", Masked(e.password, false)},
+          {"description", described.description}};
+}
+
+void ExplainEntry(const LoginDecision& d, const json& entry) {
+  Line("server", d.serverName);
+  if (entry.is_null()) {
+    std::cout << "entry: none in [Servers]\n";
+    return;
+  }
+  Line("entry", entry["text"]);
+  for (const char* field : {"protocol", "host", "port", "username", "password", "description"})
+    Line(std::string("  ") + field, entry[field]);
 }
 
 void AddExplain(CLI::App& app) {
   auto application = std::make_shared<std::string>();
+  auto asJson = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand(
       "explain",
       "Show step by step how APP's connection is decided, changing nothing (a one-shot key stays)");
   cmd->add_option("APP", *application, "the application name")->required();
-  cmd->callback([application] {
-    ExplainProfileFile();
+  AddJsonFlag(cmd, asJson.get());
+  cmd->callback([application, asJson] {
+    const json file = ProfileFileJson();
     LoginDecision decision;
     DecideLogin(application->c_str(), nullptr, OneShotUse::kKeep, &decision);
-    if (decision.outcome != Resolution::kNoBrontelKeys) {
-      ExplainServerKeys(decision, *application);
-      if (ResolutionResult(decision.outcome) == 1) ExplainEntry(decision);
+    const bool keysRead = decision.outcome != Resolution::kNoBrontelKeys;
+    const bool settled = ResolutionResult(decision.outcome) == 1;
+    const std::vector<KeyStep> steps = keysRead ? KeySteps(decision, *application) : std::vector<KeyStep>{};
+    const json entry = settled && decision.outcome != Resolution::kNoEntry ? EntryJson(decision) : json();
+    if (*asJson) {
+      json keys = json::array();
+      for (const KeyStep& step : steps) {
+        keys.push_back({{"role", step.role},
+                        {"name", step.name},
+                        {"listed", step.listed},
+                        {"value", step.listed ? json(step.value) : json()},
+                        {"decides", step.decides}});
+      }
+      PrintJson({{"profile", file},
+                 {"keys", keys},
+                 {"entry", entry},
+                 {"resolution", DecisionJson(decision, *application, false)}});
+      if (DecisionStatus(decision) != kExitOk) Finish(DecisionStatus(decision));
+      return;
     }
+    ExplainProfileFile(file);
+    ExplainKeys(steps, decision);
+    if (settled) ExplainEntry(decision, entry);
     const int status = PrintOutputs(decision, *application, false);
-    if (status != EXIT_SUCCESS) throw CLI::RuntimeError(status);
+    if (status != kExitOk) Finish(status);
   });
 }
 
 void AddServers(CLI::App& app) {
   auto application = std::make_shared<std::string>();
+  auto asJson = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand(
       "servers",
       "List the servers the server dialog offers APP (without APP: every server, last chosen first)");
   cmd->add_option("APP", *application, "the application name");
-  cmd->callback([cmd, application] {
+  AddJsonFlag(cmd, asJson.get());
+  cmd->callback([cmd, application, asJson] {
     const bool forApplication = cmd->count("APP") > 0;
     StringList list = ListOfferedServers(forApplication ? application->c_str() : nullptr);
     std::vector<std::string> names;
@@ -227,23 +348,24 @@ void AddServers(CLI::App& app) {
       width = std::max(width, names.back().size());
     }
     FreeStringList(list);
-    if (names.empty()) Note("no servers in \"Servers\" to offer");
+    json servers = json::array();
     for (const std::string& name : names) {
       char entry[kValueSize];
       char display[kDisplayTextSize];
       ReadProfileValue(kServersSection, name.c_str(), 1, entry, static_cast<int>(sizeof(entry)));
       GetEntryDisplayText(entry, display);
-      std::cout << std::left << std::setw(static_cast<int>(width)) << name << "  "
-                << (entry[0] != '\0' ? display : "(no entry)") << '\n';
+      const bool hasEntry = entry[0] != '\0';
+      servers.push_back(
+          {{"name", name}, {"hasEntry", hasEntry}, {"display", hasEntry ? json(display) : json()}});
+      if (*asJson) continue;
+      std::cout << std::left << std::setw(static_cast<int>(width)) << Shown(name) << "  "
+                << (hasEntry ? Shown(display) : "(no entry)") << '\n';
     }
-  });
-}
-
-void AddCheck(CLI::App& app) {
-  CLI::App* cmd =
-      app.add_subcommand("check", "Check the profile file for problems; exit 1 when there are any");
-  cmd->callback([] {
-    if (CheckProfile(std::cout) > 0) throw CLI::RuntimeError(1);
+    if (*asJson) {
+      PrintJson({{"application", forApplication ? json(*application) : json()}, {"servers", servers}});
+    } else if (names.empty()) {
+      Note("no servers in [Servers] to offer");
+    }
   });
 }
 
@@ -253,5 +375,4 @@ void RegisterAdminCommands(CLI::App& app) {
   AddResolve(app);
   AddExplain(app);
   AddServers(app);
-  AddCheck(app);
 }

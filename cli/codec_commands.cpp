@@ -1,28 +1,16 @@
 // qlogin encrypt | encode | decode | signature: the codecs and the file signature for scripts.
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/signed_file.h"
 #include "codec/file_signature.h"
 #include "codec/nibble_codec.h"
 #include "codec/password_code.h"
-#include "platform/platform.h"
 
 namespace {
-
-// Why a file that gave signature 0 could not be signed: the error of opening it as the library does,
-// or 0 when it opens (the signature then really is 0).
-int OpenError(const std::string& path) {
-  errno = 0;
-  const int fd = platform::OpenFileForSampling(path.c_str());
-  if (fd < 0) return errno != 0 ? errno : ENOENT;
-  platform::CloseSampledFile(fd);
-  return 0;
-}
 
 // A subcommand that prints what transform makes of its one TEXT argument.
 void AddTextCommand(CLI::App& app, const char* name, const char* help, const char* textHelp,
@@ -57,12 +45,7 @@ void AddSignature(CLI::App& app) {
   cmd->add_option("FILE", *path, "the file to sign")->required();
   cmd->callback([path] {
     const uint32_t signature = ComputeFileSignature(path->c_str());
-    if (signature == 0) {
-      if (const int error = OpenError(*path); error != 0) {
-        std::cerr << "qlogin: " << *path << ": " << std::strerror(error) << '\n';
-        throw CLI::RuntimeError(1);
-      }
-    }
+    if (signature == 0) RequireSignableFile(*path);
     std::cout << signature << '\n';
   });
 }

@@ -4,5 +4,7 @@
 
 void RegisterCodecCommands(CLI::App& app);    // encrypt, encode, decode, signature
 void RegisterProfileCommands(CLI::App& app);  // path, get, set, unset, timeouts, namespace
-void RegisterAdminCommands(CLI::App& app);    // resolve, explain, servers, check
+void RegisterAdminCommands(CLI::App& app);    // resolve, explain, servers
+void RegisterCheckCommand(CLI::App& app);     // check
+void RegisterServerCommands(CLI::App& app);   // server add | remove | rename
 void RegisterLoginCommands(CLI::App& app);    // login, credentials

@@ -1,12 +1,13 @@
 // qlogin login | credentials: the whole GetLoginInfo and InputUsernamePassword, asking on the terminal
-// when the profile file does not settle the server. Exit status: 0 for OK, 1 for Cancel, 2 when there
-// is no terminal to ask on.
+// when the profile file does not settle the server. Exit status: OK, cancelled, or no terminal.
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/output.h"
+#include "cli/signed_file.h"
 #include "codec/password_code.h"
 #include "connection/login_info.h"
 #include "connection/resolve.h"
@@ -23,9 +24,8 @@ struct LoginOptions {
 // The outcome of a dialog as an exit status; -1 and 0 mean nobody could be asked.
 void FinishWithResult(int result) {
   if (result == 1) return;
-  if (result == 2) throw CLI::RuntimeError(1);
-  std::cerr << "qlogin: no terminal to ask on\n";
-  throw CLI::RuntimeError(2);
+  if (result == 2) Fail("cancelled", kExitCancelled);
+  Fail("no terminal to ask on", kExitNoTerminal);
 }
 
 void AddLogin(CLI::App& app) {
@@ -36,6 +36,7 @@ void AddLogin(CLI::App& app) {
   cmd->add_option("--file", options->file, "the file whose signature is returned");
   cmd->add_flag("--show-password", options->showPassword, "print the password instead of '*'s");
   cmd->callback([options] {
+    if (!options->file.empty()) RequireSignableFile(options->file);
     uint32_t signature = 0;
     char connect[kConnectSize] = "";
     char username[kUsernameSize] = "";
@@ -44,8 +45,8 @@ void AddLogin(CLI::App& app) {
                                        &signature, connect, username, password);
     const std::string shownPassword =
         options->showPassword ? password : std::string(std::strlen(password), '*');
-    std::cout << "result: " << result << "\nsignature: " << signature << "\nconnect: " << connect
-              << "\nusername: " << username << "\npassword: " << shownPassword << '\n';
+    std::cout << "result: " << result << "\nsignature: " << signature << "\nconnect: " << Shown(connect)
+              << "\nusername: " << Shown(username) << "\npassword: " << Shown(shownPassword) << '\n';
     FinishWithResult(result);
   });
 }
@@ -59,7 +60,7 @@ void AddCredentials(CLI::App& app) {
     char username[kUsernameOutSize] = "";
     char code[kPasswordCodeSize] = "";
     const int result = RunInputUsernamePassword(nullptr, prompt->c_str(), username, code);
-    if (result == 1) std::cout << "username: " << username << "\ncode: " << code << '\n';
+    if (result == 1) std::cout << "username: " << Shown(username) << "\ncode: " << code << '\n';
     FinishWithResult(result);
   });
 }

@@ -1,9 +1,8 @@
-// The profile check: server keys that name no entry, entries the library cannot use or would cut,
-// server names that collide, and settings it would misread. Everything but the byte checks goes
-// through the library's own readers, so the check sees the file as the library does.
+// The profile check of settings: server keys that name no entry, entries the library cannot use or
+// would cut, server names that collide, and settings it would misread. Values come through the
+// library's own readers (the profile path points at the checked file); lines from the provider's parse.
 #include "cli/profile_check.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -11,26 +10,40 @@
 
 #include "connection/resolve.h"
 #include "entry/connection_entry.h"
+#include "entry/server_keys.h"
+#include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
-#include "profile/profile_path.h"
 #include "profile/profile_value.h"
-#include "profile/section_keys.h"
 #include "profile/settings.h"
 #include "profile/text_routines.h"
 #include "ui/offered_servers.h"
 
+using platform::provider::LineKind;
+using platform::provider::ParsedProfile;
+using platform::provider::SectionSpan;
+
 namespace {
 
-// The names of a section's keys, repeats included.
-std::vector<std::string> SectionKeys(const char* section) {
-  std::vector<std::string> names;
-  StringList list = ListSectionKeys(section);
-  names.reserve(static_cast<size_t>(std::max(GetStringListCount(list), int32_t{0})));  // -1: no list
-  for (int32_t i = 0; i < GetStringListCount(list); ++i)
-    names.emplace_back(StringListItemText(list, i).text());
-  FreeStringList(list);
-  return names;
+constexpr int32_t kTimeoutMax = 65535;  // each number has 16 bits of the packed value
+
+// One key line of the first section of a name, as the provider lists it.
+struct KeyLine {
+  int line;
+  std::string name;
+};
+
+// The key lines of the first section named section, repeats included, in file order.
+std::vector<KeyLine> SectionKeyLines(const ParsedProfile& profile, const char* section) {
+  std::vector<KeyLine> keys;
+  const SectionSpan* span = platform::provider::FindSection(profile, section);
+  if (span == nullptr) return keys;
+  for (uint32_t i = span->header + 1; i < span->stop; ++i) {
+    const platform::provider::Line& line = profile.lines[i];
+    if (line.kind == LineKind::kKey && line.nameEnd > line.nameBegin)
+      keys.push_back({static_cast<int>(i) + 1, std::string(profile.Name(line))});
+  }
+  return keys;
 }
 
 std::string ReadValue(const char* section, const std::string& key, int keepComment) {
@@ -43,38 +56,49 @@ bool HasEntry(const std::string& server) { return !ReadValue(kServersSection, se
 
 // The application a "Brontel" key belongs to, when it is an application key ("MServer." + name).
 bool ApplicationOf(const std::string& key, std::string* application) {
-  const size_t prefix = kApplicationKeyPrefixLength;
+  const size_t prefix = std::strlen(kApplicationKeyPrefix);
   if (key.size() < prefix || !SameTextIgnoringCase(key.substr(0, prefix).c_str(), kApplicationKeyPrefix))
     return false;
   *application = key.substr(prefix);
   return true;
 }
 
+bool ListedBefore(const std::vector<KeyLine>& keys, size_t index) {
+  for (size_t j = 0; j < index; ++j)
+    if (SameTextIgnoringCase(keys[j].name.c_str(), keys[index].name.c_str())) return true;
+  return false;
+}
+
 class Checker {
  public:
-  explicit Checker(std::ostream& out) : out_(out) {}
-  int problems() const { return problems_; }
+  Checker(const ParsedProfile& profile, std::vector<CheckProblem>* out) : profile_(profile), out_(out) {}
 
-  std::ostream& Problem() {
-    ++problems_;
-    return out_;
-  }
-
-  // Every server that a "Brontel" key names must have an entry; only an application key may list
+  // Every server that a [Brontel] key names must have an entry; only an application key may list
   // several, since a list is offered in the dialog for that application alone.
   void ServerKeys() {
-    for (const std::string& key : SectionKeys(kBrontelSection)) {
-      const std::string value = ReadValue(kBrontelSection, key, 0);
+    const std::vector<KeyLine> keys = SectionKeyLines(profile_, kBrontelSection);
+    for (size_t k = 0; k < keys.size(); ++k) {
+      if (ListedBefore(keys, k)) continue;  // a repeat: reported with the lines
+      const KeyLine& key = keys[k];
+      const std::string value = ReadValue(kBrontelSection, key.name, 0);
+      const bool isDefault = SameTextIgnoringCase(key.name.c_str(), kDefaultKey);
+      const bool isOneShot = SameTextIgnoringCase(key.name.c_str(), kOneShotKey);
       std::string application;
-      const bool isDefault = SameTextIgnoringCase(key.c_str(), kDefaultKey);
-      const bool isOneShot = SameTextIgnoringCase(key.c_str(), kOneShotKey);
-      if (value.empty() || (!isDefault && !isOneShot && !ApplicationOf(key, &application))) continue;
+      const bool isApplication = !isDefault && !isOneShot && ApplicationOf(key.name, &application);
+      char built[kPathSize];
+      if (isApplication && !BuildApplicationKey(application.c_str(), built, sizeof built)) {
+        Brontel(key, "can never be used: the application name has " + std::to_string(application.size()) +
+                         " characters, and no application key is built for a name over " +
+                         std::to_string(kPathSize - 1 - std::strlen(kApplicationKeyPrefix)));
+        continue;
+      }
+      if (value.empty() || !(isDefault || isOneShot || isApplication)) continue;
       if (isDefault || isOneShot) {
         if (value.find(',') != std::string::npos) {
-          Problem() << "[Brontel] " << key << ": holds a list (" << value
-                    << "); only an application key can offer a list, here it settles nothing\n";
+          Brontel(key, "holds a list (" + value +
+                           "); only an application key can offer a list, here it settles nothing");
         } else if (!HasEntry(value)) {
-          Problem() << "[Brontel] " << key << ": server " << value << " has no entry in [Servers]\n";
+          Brontel(key, "server " + value + " has no entry in [Servers]");
         }
         continue;
       }
@@ -82,9 +106,9 @@ class Checker {
       for (int32_t i = GetStringListCount(names) - 1; i >= 0; --i) {
         const std::string name = StringListItemText(names, i).text();
         if (name.empty()) {
-          Problem() << "[Brontel] " << key << ": an empty server name in its list (" << value << ")\n";
+          Brontel(key, "an empty server name in its list (" + value + ")");
         } else if (!HasEntry(name)) {
-          Problem() << "[Brontel] " << key << ": server " << name << " has no entry in [Servers]\n";
+          Brontel(key, "server " + name + " has no entry in [Servers]");
         }
       }
       FreeStringList(names);
@@ -94,46 +118,66 @@ class Checker {
   // Server names are matched without letter case, so of two that differ only in case the second is
   // never read; and each entry must give the library a connect string without cutting any field.
   void Servers() {
-    const std::vector<std::string> names = SectionKeys(kServersSection);
+    const std::vector<KeyLine> names = SectionKeyLines(profile_, kServersSection);
     for (size_t i = 0; i < names.size(); ++i) {
       bool repeated = false;
       for (size_t j = 0; j < i && !repeated; ++j) {
-        if (!SameTextIgnoringCase(names[i].c_str(), names[j].c_str())) continue;
+        if (!SameTextIgnoringCase(names[i].name.c_str(), names[j].name.c_str())) continue;
         repeated = true;
-        if (names[i] == names[j]) {
-          Problem() << "[Servers] " << names[i] << ": listed twice; only the first is read\n";
+        const std::string first = "line " + std::to_string(names[j].line);
+        if (names[i].name == names[j].name) {
+          Add(names[i].line, kServersSection, names[i].name,
+              "listed again (first on " + first + "); only the first is read");
         } else {
-          Problem() << "[Servers] " << names[j] << " and " << names[i]
-                    << " differ only in letter case; only the first is ever read\n";
+          Add(names[i].line, kServersSection, names[i].name,
+              "differs from " + names[j].name + " (" + first +
+                  ") only in letter case; only the first is ever read");
         }
       }
       if (!repeated) Entry(names[i]);
     }
   }
 
-  // The timeout pair must be one number, or two separated by ','.
+  // The timeout pair must be one number, or two separated by ',', each fitting its 16 bits.
   void Timeout() {
     const std::string value = ReadValue(kBrontelSection, kTimeoutKey, 0);
-    if (!value.empty() && !IsTimeoutForm(value)) {
-      Problem() << "[Brontel] " << kTimeoutKey << ": \"" << value << "\" is not of the form n or n,m\n";
+    if (value.empty()) return;
+    const int line = LineOfKey(profile_, kBrontelSection, kTimeoutKey);
+    if (!IsTimeoutForm(value)) {
+      Add(line, kBrontelSection, kTimeoutKey, "\"" + value + "\" is not of the form n or n,m");
+      return;
+    }
+    const TimeoutPair pair = ReadTimeouts();
+    if (pair.first > kTimeoutMax || pair.second > kTimeoutMax) {
+      Add(line, kBrontelSection, kTimeoutKey,
+          "\"" + value + "\": a number over " + std::to_string(kTimeoutMax) +
+              " does not fit its 16 bits of the packed value, which then reads as other numbers");
     }
   }
 
   // A namespace key is handed on cut to 31 characters.
   void NamespaceKeys() {
-    for (const std::string& key : SectionKeys(kNamespaceSection)) {
-      if (key.size() > kNamespaceKeySize - 1) {
-        Problem() << "[Namespace] " << key << ": the name has " << key.size()
-                  << " characters; the map holds only " << kNamespaceKeySize - 1 << '\n';
+    for (const KeyLine& key : SectionKeyLines(profile_, kNamespaceSection)) {
+      if (key.name.size() > kNamespaceKeySize - 1) {
+        Add(key.line, kNamespaceSection, key.name,
+            "the name has " + std::to_string(key.name.size()) + " characters; the map holds only " +
+                std::to_string(kNamespaceKeySize - 1));
       }
     }
   }
 
  private:
-  void Entry(const std::string& server) {
-    const std::string text = ReadValue(kServersSection, server, 1);
+  void Add(int line, const char* section, const std::string& key, const std::string& message) {
+    out_->push_back({line, section, key, message, ""});
+  }
+  void Brontel(const KeyLine& key, const std::string& message) {
+    Add(key.line, kBrontelSection, key.name, message);
+  }
+
+  void Entry(const KeyLine& server) {
+    const std::string text = ReadValue(kServersSection, server.name, 1);
     if (text.empty()) {
-      Problem() << "[Servers] " << server << ": the entry is empty\n";
+      Add(server.line, kServersSection, server.name, "the entry is empty");
       return;
     }
     char work[kEntryTextSize];
@@ -144,11 +188,13 @@ class Checker {
     char connect[kConnectSize];
     size_t connectLength = 0;
     if (!BuildConnectString(entry, connect, &connectLength)) {
-      Problem() << "[Servers] " << server << ": protocol \"" << fields.protocol
-                << "\" is none of TCP, PIPE, VXD; the library builds no connect string for it\n";
+      Add(server.line, kServersSection, server.name,
+          std::string("protocol \"") + fields.protocol +
+              "\" is none of TCP, PIPE, VXD; the library builds no connect string for it");
     } else if (connectLength > kConnectSize - 1) {
-      Problem() << "[Servers] " << server << ": the connect string has " << connectLength
-                << " characters; only the first " << kConnectSize - 1 << " are handed on\n";
+      Add(server.line, kServersSection, server.name,
+          "the connect string has " + std::to_string(connectLength) + " characters; only the first " +
+              std::to_string(kConnectSize - 1) + " are handed on");
     }
     const struct {
       const char* name;
@@ -165,8 +211,9 @@ class Checker {
     for (const auto& field : widths) {
       const size_t length = std::strlen(field.text);
       if (length > field.width - 1) {
-        Problem() << "[Servers] " << server << ": the " << field.name << " has " << length
-                  << " characters; only the first " << field.width - 1 << " are kept\n";
+        Add(server.line, kServersSection, server.name,
+            std::string("the ") + field.name + " has " + std::to_string(length) +
+                " characters; only the first " + std::to_string(field.width - 1) + " are kept");
       }
     }
   }
@@ -191,25 +238,16 @@ class Checker {
     return pos == value.size();
   }
 
-  std::ostream& out_;
-  int problems_ = 0;
+  const ParsedProfile& profile_;
+  std::vector<CheckProblem>* out_;
 };
 
 }  // namespace
 
-int CheckProfile(std::ostream& out) {
-  const char* path = GetProfilePath();
-  int problems = CheckProfileBytes(path, out);
-  Checker checker(out);
+void CheckProfileSettings(const ParsedProfile& profile, std::vector<CheckProblem>* out) {
+  Checker checker(profile, out);
   checker.ServerKeys();
   checker.Servers();
   checker.Timeout();
   checker.NamespaceKeys();
-  problems += checker.problems();
-  if (problems == 0) {
-    out << "no problems found in " << path << '\n';
-  } else {
-    out << problems << (problems == 1 ? " problem" : " problems") << " in " << path << '\n';
-  }
-  return problems;
 }

@@ -1,12 +1,35 @@
-// qlogin check: a lint of the profile file for what would make the library read something else than
-// the admin wrote, or nothing at all.
+// qlogin check: a lint of profile files for what would make the library read something else than the
+// admin wrote, or nothing at all, and for passwords that others can read. The file is read through the
+// provider's own parse and the library's own readers, so the check sees it as the library does.
 #pragma once
-#include <ostream>
+#include <string>
+#include <vector>
 
-// Checks the profile file and writes one line per problem to out, then a summary line. Returns the
-// number of problems found.
-int CheckProfile(std::ostream& out);
+#include "platform/posix/provider/profile_lines.h"
 
-// The checks that need the file's own bytes, which the profile services hide: a UTF-8 byte order
-// mark, lines before the first section, values longer than a read takes. Returns the problems found.
-int CheckProfileBytes(const char* path, std::ostream& out);
+struct CheckProblem {
+  int line = 0;         // 1-based line of the file; 0 for a problem of the whole file
+  std::string section;  // the section it is in, as the file spells it; empty for none
+  std::string key;      // the key (or server) it concerns; empty for none
+  std::string message;
+  std::string fix;  // a command that fixes it, or empty
+};
+
+// Checks the profile file at path (which must fit a profile path): its lines, its settings as the
+// library reads them, and its permissions. A file that cannot be read is one problem.
+std::vector<CheckProblem> CheckProfileFile(const std::string& path);
+
+// The line-level rules, on the provider's parse: byte order marks, lines outside any section, headers
+// without ']', repeated sections and [Brontel] keys, values longer than a read takes.
+void CheckProfileLines(const platform::provider::ParsedProfile& profile, std::vector<CheckProblem>* out);
+
+// The settings as the library reads them (the profile path points at the file): server keys and
+// entries, Timeout, namespace keys. lineOf gives a key's line.
+void CheckProfileSettings(const platform::provider::ParsedProfile& profile, std::vector<CheckProblem>* out);
+
+// Who may read and replace the file, when it holds passwords; a one-shot key the library cannot delete.
+void CheckProfileAccess(const std::string& path, const platform::provider::ParsedProfile& profile,
+                        std::vector<CheckProblem>* out);
+
+// The 1-based line of key in section as the provider finds it (first section, first key), or 0.
+int LineOfKey(const platform::provider::ParsedProfile& profile, const char* section, const std::string& key);

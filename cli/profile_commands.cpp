@@ -12,9 +12,11 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_path.h"
@@ -24,14 +26,6 @@
 #include "profile/text_routines.h"
 
 namespace {
-
-constexpr int kFailure = 1;
-
-[[noreturn]] void Fail(const std::string& message) {
-  std::cout.flush();
-  std::cerr << "qlogin: " << message << '\n';
-  throw CLI::RuntimeError(kFailure);
-}
 
 // The profile path, or a failure that says why the library uses none.
 std::string LocatedProfile() {
@@ -106,15 +100,29 @@ void Write(const std::string& path, const std::string& section, const std::strin
 }
 
 void AddPath(CLI::App& app) {
-  CLI::App* cmd = app.add_subcommand("path", "Print which profile file the library uses, and why");
-  cmd->callback([] {
+  auto json = std::make_shared<bool>(false);
+  CLI::App* cmd = app.add_subcommand(
+      "path", "Print which profile file the library uses, why, and whether it exists (KORVAINI or /etc)");
+  AddJsonFlag(cmd, json.get());
+  cmd->callback([json] {
     const std::string path = LocatedProfile();
-    std::cout << path << '\n';
-    if (const char* folder = std::getenv("KORVAINI")) {
-      std::cout << "from KORVAINI (" << folder << ")\n";
+    const char* variable = std::getenv("KORVAINI");
+    struct stat status;
+    const bool exists = ::stat(path.c_str(), &status) == 0;
+    if (*json) {
+      PrintJson({{"path", path},
+                 {"source", variable != nullptr ? "KORVAINI" : "default"},
+                 {"folder", FolderOf(path)},
+                 {"exists", exists}});
+      return;
+    }
+    std::cout << Shown(path) << '\n';
+    if (variable != nullptr) {
+      std::cout << "from KORVAINI (" << Shown(variable) << ")\n";
     } else {
       std::cout << "from the default folder " << FolderOf(path) << " (KORVAINI is not set)\n";
     }
+    std::cout << (exists ? "the file exists\n" : "the file does not exist\n");
   });
 }
 
@@ -123,6 +131,7 @@ struct KeyArguments {
   std::string key;
   std::string value;
   bool asInteger = false;
+  int32_t fallback = 0;  // the caller's default of an integer read
 };
 
 CLI::App* AddKeyCommand(CLI::App& app, const char* name, const char* help, KeyArguments* args) {
@@ -136,20 +145,28 @@ void AddGet(CLI::App& app) {
   auto args = std::make_shared<KeyArguments>();
   CLI::App* cmd = AddKeyCommand(
       app, "get", "Print a value as the library reads it: cut at its first ';' and trimmed", args.get());
-  cmd->add_flag("--int", args->asInteger, "read it as an integer, as GetTarvoProfileInt does");
-  cmd->callback([args] {
+  CLI::Option* asInteger =
+      cmd->add_flag("--int", args->asInteger, "read it as an integer, as GetTarvoProfileInt does");
+  CLI::Option* fallback = cmd->add_option("--default", args->fallback,
+                                          "with --int: the caller's default, returned for an empty value");
+  fallback->needs(asInteger);
+  cmd->callback([args, fallback] {
     const std::string path = ReadableProfile();
-    if (!HasKey(args->section, args->key))
-      Fail("no key " + args->key + " in section [" + args->section + "]");
+    if (!HasKey(args->section, args->key)) Fail("no key " + args->key + " in [" + args->section + "]");
+    char value[kValueSize];
+    ReadProfileValue(args->section.c_str(), args->key.c_str(), 1, value, static_cast<int>(sizeof value));
     if (args->asInteger) {
-      std::cout << static_cast<int32_t>(platform::GetPrivateProfileIntA(args->section.c_str(),
-                                                                        args->key.c_str(), 0, path.c_str()))
+      // An empty value gives the caller's default; without one there is no answer to print.
+      if (value[0] == '\0' && fallback->count() == 0)
+        Fail(args->key + " in [" + args->section +
+             "] is empty: GetTarvoProfileInt returns the caller's default (give it with --default)");
+      std::cout << static_cast<int32_t>(platform::GetPrivateProfileIntA(
+                       args->section.c_str(), args->key.c_str(), args->fallback, path.c_str()))
                 << '\n';
       return;
     }
-    char value[kValueSize];
     ReadProfileValue(args->section.c_str(), args->key.c_str(), 0, value, static_cast<int>(sizeof value));
-    std::cout << value << '\n';
+    std::cout << Shown(value) << '\n';
   });
 }
 
@@ -175,31 +192,52 @@ void AddUnset(CLI::App& app) {
   });
 }
 
+std::string Hex32(uint32_t value) {
+  std::ostringstream text;
+  text << "0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value;
+  return text.str();
+}
+
 void AddTimeouts(CLI::App& app) {
+  auto json = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand("timeouts",
                                      "Print the Timeout of [Brontel] and the packed value "
                                      "GetBrontelTimeouts returns");
-  cmd->callback([] {
+  AddJsonFlag(cmd, json.get());
+  cmd->callback([json] {
     ReadableProfile();
     const TimeoutPair pair = ReadTimeouts();
     const int32_t packed = pair.present ? PackTimeouts(pair.first, pair.second) : 0;
+    if (*json) {
+      PrintJson({{"present", pair.present},
+                 {"first", pair.present ? nlohmann::ordered_json(pair.first) : nlohmann::ordered_json()},
+                 {"second", pair.present ? nlohmann::ordered_json(pair.second) : nlohmann::ordered_json()},
+                 {"packed", packed},
+                 {"packedHex", Hex32(static_cast<uint32_t>(packed))}});
+      return;
+    }
     if (pair.present) {
       std::cout << "first  " << pair.first << "\nsecond " << pair.second << '\n';
     } else {
       std::cout << "Timeout is not set\n";
     }
-    std::cout << "packed 0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0')
-              << static_cast<uint32_t>(packed) << std::dec << " (" << packed << ")\n";
+    std::cout << "packed " << Hex32(static_cast<uint32_t>(packed)) << " (" << packed << ")\n";
   });
 }
 
 void AddNamespace(CLI::App& app) {
+  auto json = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand("namespace", "Print the namespace map GetNamespaceMap returns");
-  cmd->callback([] {
+  AddJsonFlag(cmd, json.get());
+  cmd->callback([json] {
     ReadableProfile();
     auto map = std::make_unique<char[]>(kNamespaceMapSize);
-    BuildNamespaceMap(map.get(), static_cast<int>(kNamespaceMapSize));
-    std::cout << map.get() << '\n';
+    const int length = BuildNamespaceMap(map.get(), static_cast<int>(kNamespaceMapSize));
+    if (*json) {
+      PrintJson({{"map", map.get()}, {"length", length}});
+      return;
+    }
+    std::cout << Shown(map.get()) << '\n';
   });
 }
 

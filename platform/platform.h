@@ -8,6 +8,7 @@
 namespace platform {
 
 // ---- Profile services: the contracts of the Win32 private-profile functions of the same names ----
+// A null or empty file name names no file: reads answer as for a missing file, and writes fail.
 
 // Copies the value of key in section of file into out (at most size - 1 characters and a NUL), or def
 // when the key or section is absent. A null key lists the section's key names, a null section the

@@ -59,3 +59,18 @@ const char* GetProfilePath() {
   g_pathComputed = true;
   return g_module.profilePath;
 }
+
+ProfileFileOverride::ProfileFileOverride(const char* path) {
+  if (std::strlen(path) >= kPathSize) return;
+  savedComputed_ = g_pathComputed;
+  CopyText(saved_, sizeof saved_, g_module.profilePath);
+  CopyText(g_module.profilePath, kPathSize, path);
+  g_pathComputed = true;
+  fits_ = true;
+}
+
+ProfileFileOverride::~ProfileFileOverride() {
+  if (!fits_) return;
+  CopyText(g_module.profilePath, kPathSize, saved_);
+  g_pathComputed = savedComputed_;
+}

@@ -6,8 +6,9 @@ packages=(
   # both builds
   cmake make g++ gcc git ca-certificates file
   g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686
-  # libraries: GoogleTest (its sources are built for the win32 tests), Google Benchmark, CLI11, inih
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libinih-dev
+  # libraries: GoogleTest (its sources are built for the win32 tests), Google Benchmark, CLI11, inih,
+  # nlohmann-json (the tool's --json output)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libinih-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   # Wine for the win32 tests. Recommends are not installed, so the parts of them that dialogs need
   # are named here: Wine's own fonts and the X extensions its display driver loads at run time.

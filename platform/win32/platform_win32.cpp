@@ -1,25 +1,44 @@
-// The platform layer on Windows: each call passes straight through to kernel32 or the C runtime.
+// The platform layer on Windows: each call passes straight through to kernel32 or the C runtime, except a
+// profile call without a file name.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
+#include "base/text_copy.h"
 #include "platform/platform.h"
+#include "platform/profile_default.h"
 
 namespace platform {
 
 const char kPathSeparator = '\\';
 
+namespace {
+// The library has no profile file when its path would not fit (the path is then empty). Windows gives
+// an empty or null file name meanings of its own (a null one is WIN.INI), so such a call never reaches
+// it: reads answer as for a missing file, writes fail.
+bool NoFile(const char* file) { return file == nullptr || file[0] == '\0'; }
+}  // namespace
+
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* out,
                                   uint32_t size, const char* file) {
-  return ::GetPrivateProfileStringA(section, key, def, out, size, file);
+  if (!NoFile(file)) return ::GetPrivateProfileStringA(section, key, def, out, size, file);
+  if (out == nullptr || size == 0) return 0;
+  if (section == nullptr || key == nullptr) {  // a list with no names
+    out[0] = '\0';
+    return 0;
+  }
+  const std::string_view text = ProfileDefaultText(def);
+  return static_cast<uint32_t>(CopyTextN(out, size, text.data(), text.size()));
 }
 
 uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t def, const char* file) {
+  if (NoFile(file)) return static_cast<uint32_t>(def);
   return ::GetPrivateProfileIntA(section, key, def, file);
 }
 
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
+  if (NoFile(file)) return false;
   return ::WritePrivateProfileStringA(section, key, value, file) != FALSE;
 }
 

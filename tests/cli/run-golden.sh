@@ -7,7 +7,8 @@
 #   expected  that transcript, then KORVA.INI as it is afterwards (or that it is unchanged); the copy's
 #             path reads $WORK throughout.
 #   any other file is copied into the work folder with the modification time 1000000000 (signatures
-#   sample it), so its name can be passed to qlogin as it is.
+#   sample it) and the mode 0600 (a profile holding passwords is its owner's alone, and the check of
+#   who may read it must not depend on the umask), so its name can be passed to qlogin as it is.
 # Adding a case: make the folder with its files and commands, run
 #   QL_UPDATE_GOLDEN=1 ctest --preset native -R cli_NAME
 # which writes expected instead of comparing, read it, and commit it.
@@ -17,7 +18,7 @@ qlogin_program=$(realpath "$1") case=$(realpath "$2")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qlogin-golden.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 find "$case" -maxdepth 1 -type f ! -name commands ! -name expected -exec cp {} "$WORK" \;
-find "$WORK" -maxdepth 1 -type f -exec touch -d @1000000000 {} +
+find "$WORK" -maxdepth 1 -type f -exec touch -d @1000000000 {} + -exec chmod 600 {} +
 export KORVAINI=$WORK
 
 qlogin() {

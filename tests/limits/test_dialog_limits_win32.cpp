@@ -11,7 +11,9 @@
 #include "../profile/profile_test_support.h"
 #include "codec/password_code.h"
 #include "guarded_buffer.h"
+#include "import_watch.h"
 #include "login_limits.h"
+#include "profile/profile_limits.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -19,6 +21,10 @@ namespace {
 using GetLoginInfoFn = int(__stdcall*)(void*, const char*, const char*, uint32_t*, char*, char*, char*);
 using InputUsernamePasswordFn = int(__stdcall*)(void*, const char*, char*, char*);
 using EncryptFn = int(__stdcall*)(const char*, char*);
+using GetTarvoProfileStringFn = int(__stdcall*)(const char*, const char*, const char*, char*, int);
+using GetTarvoProfileIntFn = int(__stdcall*)(const char*, const char*, int);
+using GetNamespaceMapFn = int(__stdcall*)(char*, int);
+using NoArgumentFn = int(__stdcall*)();
 
 constexpr UINT kTimerMs = 50;              // how often the timer looks for the dialog
 constexpr size_t kControlTextSize = 1024;  // more than any control text here
@@ -150,4 +156,44 @@ TEST_F(DialogLimits, CredentialsKeepAtMost248UsernameCharactersAndA255CharacterP
     EXPECT_TRUE(code.GuardsIntact());
     EXPECT_EQ(shownPrompt, prompt.substr(0, 255));
   }
+}
+
+// A profile folder too long for the 260-byte path leaves the library without a profile file. Then no
+// profile call may reach Windows at all, whatever Windows makes of an empty file name: a session of
+// settings reads and GetLoginInfo, whose dialog has nothing to offer and ends with OK, gives the
+// defaults and the empty texts, and nothing is read or written anywhere.
+TEST(UnreachableProfile, NoProfileCallReachesWindows) {
+  const std::string folder = ProfileFolder() + "\\" + std::string(kPathSize, 'd');
+  SetVariable("KORVAINI", folder.c_str());
+  ASSERT_EQ(GetModuleHandleA("qlogin32.dll"), nullptr) << "the profile path is found once per load";
+  HMODULE library = LoadLibraryA("qlogin32.dll");
+  ASSERT_NE(library, nullptr);
+  auto exported = [library](WORD ordinal) {
+    return reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(ordinal)));
+  };
+  {
+    const ProfileCallWatch watch(library);
+    ASSERT_TRUE(watch.Installed());
+    GuardedBuffer text(16);
+    EXPECT_EQ(
+        reinterpret_cast<GetTarvoProfileStringFn>(exported(8))("Servers", "A", "dflt  ", text.data(), 16), 4);
+    EXPECT_EQ(text.Text(), "dflt");
+    EXPECT_EQ(reinterpret_cast<GetTarvoProfileIntFn>(exported(5))("Brontel", "Timeout", 7), 7);
+    EXPECT_EQ(reinterpret_cast<NoArgumentFn>(exported(9))(), 0);
+    GuardedBuffer map(64);
+    EXPECT_EQ(reinterpret_cast<GetNamespaceMapFn>(exported(4))(map.data(), 64), 0);
+    LoginBuffers out;
+    uint32_t signature = 0;
+    const int result = WithDialog(PressOk, [&] {
+      return reinterpret_cast<GetLoginInfoFn>(exported(3))(nullptr, "Ledger", nullptr, &signature,
+                                                           out.connect.data(), out.username.data(),
+                                                           out.password.data());
+    });
+    EXPECT_EQ(out.Report(result), "1||||intact");
+    std::string calls;
+    for (const std::string& call : ProfileCallWatch::Calls()) calls += call + " ";
+    EXPECT_EQ(calls, "") << "profile calls that reached Windows";
+  }
+  FreeLibrary(library);
+  SetVariable("KORVAINI", ProfileFolder().c_str());
 }

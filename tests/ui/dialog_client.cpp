@@ -1,9 +1,13 @@
 // A client as the users of the library are: it loads qlogin32.dll by name, takes GetLoginInfo and
 // InputUsernamePassword by ordinal and calls one of them, while a watcher thread writes what the open
-// dialog shows (title, items, selection, description, the hidden button, the resource module in use)
-// to the report, so a test that types into the window can check what a person would have seen.
-//   dialog_client REPORT login APP FILE
+// dialog shows (title, items, selection, description, the hidden button, the resource module in use,
+// where the window stands, the colours it answers for its background and texts, whether it is the
+// active window) to the report, so a test that types into the window can check what a person would
+// have seen. Like a desktop with a taskbar, the client's work area is smaller than the screen.
+//   dialog_client REPORT login APP FILE [other-window]
 //   dialog_client REPORT credentials PROMPT
+// With other-window a second top-level window of the client stands in the screen's top-left corner,
+// for the test to switch to and back.
 #include <windows.h>
 
 #include <algorithm>
@@ -20,7 +24,10 @@ constexpr size_t kGuard = 64;  // sentinel bytes after each stated buffer size
 constexpr char kSentinel = '#';
 constexpr char kUntouched[] = "untouched";
 constexpr DWORD kPollMs = 40;
-constexpr size_t kControlTextSize = 512;  // any control text of the two dialogs
+constexpr size_t kControlTextSize = 512;         // any control text of the two dialogs
+constexpr UINT kAnswerLimitMs = 2000;            // a dialog that does not answer a colour message is hung
+constexpr COLORREF kUnsetColour = RGB(1, 2, 3);  // a text background no dialog sets
+constexpr int kTaskbarBand = 48;                 // what the work area leaves out at the left and bottom
 
 FILE* g_report = nullptr;
 CRITICAL_SECTION g_reportLock;
@@ -92,6 +99,61 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
   return FALSE;
 }
 
+std::string Hex(COLORREF colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06lx", static_cast<unsigned long>(colour));
+  return text;
+}
+
+// What the dialog answers to a colour message for control, as the system sends it while painting: the
+// text background it sets and the colour of the brush it returns ("background/brush"), or "system"
+// when both are the system's window colour, as the system's own dialog handling answers.
+std::string ColourAnswer(HWND dialog, UINT message, HWND control) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SetBkColor(dc, kUnsetColour);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(dialog, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control),
+                      SMTO_NORMAL, kAnswerLimitMs, &answer);
+  const COLORREF background = GetBkColor(dc);
+  DeleteDC(dc);
+  LOGBRUSH brush{};
+  if (answer == 0 || GetObjectA(reinterpret_cast<HGDIOBJ>(answer), sizeof brush, &brush) != sizeof brush)
+    return "none";
+  if (background == kUnsetColour) return "brush-only/" + Hex(brush.lbColor);
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  if (background == window && brush.lbColor == window) return "system";
+  return Hex(background) + "/" + Hex(brush.lbColor);
+}
+
+// The answers for the dialog itself, each kind of control (all its controls must agree, else "mixed").
+std::string Colours(HWND dialog) {
+  std::string statics, edits;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    char className[16] = "";
+    GetClassNameA(child, className, sizeof className);
+    std::string* kind = _stricmp(className, "Static") == 0 ? &statics
+                        : _stricmp(className, "Edit") == 0 ? &edits
+                                                           : nullptr;
+    if (kind == nullptr) continue;
+    const std::string answer =
+        ColourAnswer(dialog, kind == &statics ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, child);
+    *kind = kind->empty() || *kind == answer ? answer : "mixed";
+  }
+  std::string line = " colours=dialog:" + ColourAnswer(dialog, WM_CTLCOLORDLG, dialog) + ",static:" + statics;
+  if (!edits.empty()) line += ",edit:" + edits;
+  return line;
+}
+
+std::string Placement(HWND dialog) {
+  RECT window{};
+  GetWindowRect(dialog, &window);
+  return " at=" + std::to_string(window.left) + "," + std::to_string(window.top) +
+         " size=" + std::to_string(window.right - window.left) + "," +
+         std::to_string(window.bottom - window.top) +
+         " screen=" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "," +
+         std::to_string(GetSystemMetrics(SM_CYSCREEN));
+}
+
 std::string Snapshot(HWND dialog) {
   char title[kControlTextSize] = "";
   GetWindowTextA(dialog, title, sizeof title);
@@ -105,7 +167,8 @@ std::string Snapshot(HWND dialog) {
   } else {
     line += " prompt=" + ControlText(dialog, 1010);
   }
-  return line;
+  return line + Placement(dialog) + Colours(dialog) +
+         " active=" + (GetForegroundWindow() == dialog ? "yes" : "no");
 }
 
 DWORD WINAPI WatchDialogs(void*) {
@@ -125,6 +188,37 @@ DWORD WINAPI WatchDialogs(void*) {
 
 std::string GuardLine(const char* name, const GuardedBuffer& buffer) {
   return std::string(name) + "=" + buffer.Text() + (buffer.GuardIntact() ? "" : " OVERRUN");
+}
+
+// A plain top-level window of the client in the screen's top-left corner, clear of the centred dialog.
+HWND ShowOtherWindow() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = "QloginOtherWindow";
+  RegisterClassA(&windowClass);
+  HWND window =
+      CreateWindowExA(0, windowClass.lpszClassName, "Other window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                      200, 120, nullptr, nullptr, windowClass.hInstance, nullptr);
+  Report(std::string("other-window=") + (window != nullptr ? "shown" : "failed"));
+  return window;
+}
+
+// Leaves a band at the left and the bottom out of the work area, as a taskbar does, so that a dialog
+// centred on the work area would stand elsewhere than one centred on the screen. Gives the old area.
+RECT NarrowWorkArea() {
+  RECT old{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &old, 0);
+  RECT narrowed = old;
+  narrowed.left += kTaskbarBand;
+  narrowed.bottom -= kTaskbarBand;
+  SystemParametersInfoA(SPI_SETWORKAREA, 0, &narrowed, 0);
+  RECT now{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &now, 0);
+  Report("workarea=" + std::to_string(now.left) + "," + std::to_string(now.top) + "," +
+         std::to_string(now.right) + "," + std::to_string(now.bottom));
+  return old;
 }
 
 int RunLogin(HMODULE library, const char* application, const char* file) {
@@ -169,10 +263,15 @@ int main(int argc, char** argv) {
   HANDLE watcher = CreateThread(nullptr, 0, WatchDialogs, nullptr, 0, nullptr);
   const std::string command = argv[2];
   int rc = 2;
+  const RECT workArea = NarrowWorkArea();
+  HWND other = nullptr;
+  if (command == "login" && argc >= 6 && std::string(argv[5]) == "other-window") other = ShowOtherWindow();
   if (command == "login" && argc >= 5) rc = RunLogin(library, argv[3], argv[4]);
   if (command == "credentials") rc = RunCredentials(library, argv[3]);
   InterlockedExchange(&g_done, 1);
   WaitForSingleObject(watcher, INFINITE);
+  if (other != nullptr) DestroyWindow(other);
+  SystemParametersInfoA(SPI_SETWORKAREA, 0, const_cast<RECT*>(&workArea), 0);
   CloseHandle(watcher);
   Report("done");
   std::fclose(g_report);

@@ -65,6 +65,10 @@ modules() {  # modules NAME...: the resource modules that lie beside the library
 }
 run() {  # run LOCALE ARGS...: the client in the background, then wait for its dialog to show
   local locale=$1; shift
+  # No window manager gives the focus: keys go to the window under the pointer, so it rests mid-screen,
+  # over every dialog, whatever an earlier test clicked.
+  local size; size=($(xdotool getdisplaygeometry))
+  xdotool mousemove $((size[0] / 2)) $((size[1] / 2))
   rm -f "$report"
   cp "$ini" "$work/before.ini"
   (cd "$work/bin" && LC_ALL=$locale LANG=$locale wine dialog_client.exe "$(winpath "$report")" "$@" \
@@ -78,6 +82,32 @@ finish() {  # the client's last report line, then its process (ended with the se
   wait "$client_pid" 2>/dev/null
 }
 keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
+last_dialog() { grep -a '^dialog ' "$report" | tail -1; }
+# The window's top-left corner is half the difference of the whole screen's size and its own (bash
+# divides toward zero, as the placement truncates); the client's work area is smaller than the screen.
+centred() {
+  [[ $(last_dialog) =~ \ at=(-?[0-9]+),(-?[0-9]+)\ size=([0-9]+),([0-9]+)\ screen=([0-9]+),([0-9]+) ]] || return 1
+  local r=("${BASH_REMATCH[@]}")
+  [ "${r[1]}" = $(((r[5] - r[3]) / 2)) ] && [ "${r[2]}" = $(((r[6] - r[4]) / 2)) ]
+}
+work_area_narrowed() { grep -aqE '^workarea=[1-9][0-9]*,0,[0-9]+,[0-9]+$' "$report"; }
+# Light grey (192, 192, 192) text background and brush for the dialog and every static text; the edit
+# fields, where there are any, keep the system's colours.
+grey_colours() { last_dialog | grep -qE ' colours=dialog:c0c0c0/c0c0c0,static:c0c0c0/c0c0c0(,edit:system)? '; }
+placed_and_painted() {  # placed_and_painted NAME: the checks of every dialog as it opens
+  check "$1: centred on the whole screen, not the work area" centred
+  check "$1: light grey background and static texts" grey_colours
+}
+# Switching windows as a person does, with the mouse: the client's other window stands in the screen's
+# top-left corner; the dialog is taken back at a bare spot near its bottom-left corner.
+click_other_window() { xdotool mousemove 100 60 click 1; }
+click_dialog() {
+  local id X Y WIDTH HEIGHT SCREEN WINDOW
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+  [ -n "$id" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove $((X + 12)) $((Y + HEIGHT - 10)) click 1
+}
 typed() { xdotool type --delay 80 "$1"; sleep 0.2; }
 shot() {  # shot FILE TITLE: the dialog window as it is on screen
   local id
@@ -99,6 +129,8 @@ run en_US.UTF-8 login Ledger "$(winpath "$ini")"
 check "English locale uses the library's own template" shown "dialog title=Choose Server Connection module=own"
 check "all servers, last in the file first, first preselected" shown "application=Ledger items=C|B|A selected=C description=VXD:hostc"
 check "Edit... hidden and enabled without Readonly" shown "edit=hidden,enabled"
+check "the client's work area is smaller than the screen" work_area_narrowed
+placed_and_painted "server dialog"
 keys Down
 wait_for 'selected=B'
 check "password masked in the description" shown "selected=B description=PIPE:hostb,6001:userb:******   ; spare"
@@ -122,6 +154,50 @@ check "Escape: result 2 and three empty texts" has "result=2"
 check "Escape: empty connect string" has "connect="
 check "Escape: empty username" has "username="
 check "Escape: profile file unchanged" same_file
+
+# ---- The list is rebuilt each time the dialog is activated ----
+cat >"$ini" <<'INI'
+[Servers]
+A=TCP:hosta,1:ua:pa
+B=TCP:hostb,2:ub:pb
+C=TCP:hostc,3:uc:pc
+INI
+run en_US.UTF-8 login Ledger "$(winpath "$ini")" other-window
+keys Down
+wait_for 'selected=B '
+click_other_window
+wait_for 'selected=B .* active=no$'
+check "another window taken: the list stays" shown "items=C|B|A selected=B"
+cat >"$ini" <<'INI'
+[Servers]
+A=TCP:hosta,1:ua:pa
+B=TCP:hostb,2:ub:pb
+C=TCP:hostc,3:uc:pc
+D=TCP:hostd,4:ud:pd
+INI
+click_dialog "Choose Server Connection"
+wait_for 'items=D|C|B|A .* active=yes$'
+check "back to the dialog: the new list, its first item selected" \
+  shown "items=D|C|B|A selected=D description=TCP:hostd,4:ud:**"
+keys Escape
+finish
+check "after the switch, Escape: result 2" has "result=2"
+
+# ---- Nothing to offer: no server at all ----
+cat >"$ini" <<'INI'
+[Brontel]
+Timeout=5
+[Servers]
+INI
+run en_US.UTF-8 login Ledger "$(winpath "$ini")"
+check "no servers: nothing offered, no description" shown "items= selected= description= "
+keys Return
+finish
+check "no servers, OK: result 1" has "result=1"
+check "no servers, OK: empty connect string" has "connect="
+check "no servers, OK: empty username" has "username="
+check "no servers, OK: empty password" has "password="
+check "no servers, OK: profile file unchanged" same_file
 
 # ---- Application key list, Cancel button, Readonly ----
 cat >"$ini" <<'INI'
@@ -176,6 +252,7 @@ check "settled by the profile: automatic rules" has "connect=CN_IPTCP:db1[6001]"
 # ---- Credentials dialog, English ----
 run en_US.UTF-8 credentials "Sign in to Ledger"
 check "credentials: own template, prompt shown" shown "dialog title=Korva Direct module=own prompt=Sign in to Ledger"
+placed_and_painted "credentials dialog"
 typed alice
 keys Tab
 typed abc
@@ -210,6 +287,7 @@ modules qlogin32deu.dll
 run de_AT.UTF-8 login Ledger x
 check "German (Austria): no DEA module, DEU serves" shown "module=qlogin32deu.dll"
 check "German template's title" shown "dialog title=Serververbindung w"
+placed_and_painted "German server dialog"
 keys Down
 wait_for 'selected=Haupt'
 check "German template: same description control" shown "description=TCP:db1,1972:fibu:******   ; Zentrale"
@@ -218,6 +296,7 @@ keys Escape
 finish
 run de_AT.UTF-8 credentials "Bitte anmelden"
 check "German credentials template" shown "module=qlogin32deu.dll prompt=Bitte anmelden"
+placed_and_painted "German credentials dialog"
 typed bob
 keys Tab
 typed abc

@@ -72,7 +72,15 @@ TEST(TerminalServerChoice, KeysAndTheirOutcome) {
        {{kMenu, "3\1772\r"}},  // 3, Delete (octal 177), 2, Enter
        "1|PIPE:hostb:userb:secret|spare",
        "[Servers]\r\nA=TCP:hosta,1972:usera:pwa\r\nC=VXD:hostc\r\nB=PIPE:hostb:userb:secret ; spare\r\n"},
-      {"q cancels", {{kMenu, "q"}}, "2||", nullptr},
+      {"q cancels", {{kMenu, "q\r"}}, "2||", nullptr},
+      {"a server's name, letter case ignored",
+       {{kMenu, "b\r"}},
+       "1|PIPE:hostb:userb:secret|spare",
+       "[Servers]\r\nA=TCP:hosta,1972:usera:pwa\r\nC=VXD:hostc\r\nB=PIPE:hostb:userb:secret ; spare\r\n"},
+      {"junk and a signed number ask again",
+       {{kMenu, "PROD\r"}, {"No such server.", "-1\r"}, {"No such server.", "3\r"}},
+       "1|TCP:hosta,1972:usera:pwa|",
+       "[Servers]\r\nB=PIPE:hostb:userb:secret ; spare\r\nC=VXD:hostc\r\nA=TCP:hosta,1972:usera:pwa\r\n"},
       {"Escape cancels", {{kMenu, kEscape}}, "2||", nullptr},
       {"Ctrl-C cancels", {{kMenu, "1\x03"}}, "2||", nullptr},
       {"an arrow key is no Escape", {{kMenu, "\x1b[B\r"}}, "1|VXD:hostc|", nullptr},
@@ -98,7 +106,7 @@ TEST(TerminalServerChoice, NothingOfferedOkGivesTheEmptyEntry) {
 
 TEST(TerminalServerChoice, ControlCharactersOfAnEntryCannotSteerTheTerminal) {
   WriteProfile("[Servers]\r\nE=TCP:h\x1b[2J\x07:u\r\n");
-  const TerminalOutcome outcome = ChooseServer({{kMenu, "q"}});
+  const TerminalOutcome outcome = ChooseServer({{kMenu, "q\r"}});
   ASSERT_TRUE(outcome.completed) << outcome.screen;
   EXPECT_NE(outcome.screen.find("TCP:h?[2J?"), std::string::npos);
   EXPECT_EQ(outcome.screen.find("\x1b[2J"), std::string::npos);
@@ -197,7 +205,7 @@ TEST(TerminalGetLoginInfo, ConnectStringOfTheChosenEntry) {
       {"VXD: CN_VXD:VBXSERVER whatever the host", "Vxd", "\r", "1|CN_VXD:VBXSERVER||"},
       {"TCP with ',' and no port keeps it empty", "Tcp", "\r", "1|CN_IPTCP:db1[]|u1|p1"},
       {"unknown protocol: its upper-case text", "Odd", "\r", "1|XYZ|u2|p2"},
-      {"Cancel: three empty texts", "Tcp", "q", "2|||"},
+      {"Cancel: three empty texts", "Tcp", "q\r", "2|||"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

@@ -1,13 +1,15 @@
 // The server choice on the terminal: the dialog's list in the dialog's order with each entry's display
-// text, Enter for the first, a number to choose, q or Escape to cancel. OK and Cancel do exactly what
-// the dialog's buttons do.
+// text, Enter for the first, a number or a server's name to choose, q or Escape to cancel; anything
+// else is refused and asked again. OK and Cancel do exactly what the dialog's buttons do.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/text_copy.h"
+#include "profile/profile_limits.h"
 #include "profile/string_list.h"
+#include "profile/text_routines.h"
 #include "state/module_state.h"
 #include "ui/dialogs.h"
 #include "ui/offered_servers.h"
@@ -16,9 +18,9 @@
 
 namespace {
 
-constexpr size_t kNumberSize = 10;     // a typed item number: up to 9 digits and a NUL
-constexpr size_t kLineSize = 32;       // one formatted number or prompt piece
-constexpr size_t kMaxNameColumn = 24;  // names longer than this push only their own line's text along
+constexpr size_t kMaxNumberDigits = 9;  // item numbers beyond this are no item
+constexpr size_t kLineSize = 32;        // one formatted number or prompt piece
+constexpr size_t kMaxNameColumn = 24;   // names longer than this push only their own line's text along
 
 void ShowList(const TerminalSession& terminal, const char* application, StringList list) {
   terminal.Write("Choose Server Connection\nApplication: ");
@@ -47,47 +49,38 @@ void ShowList(const TerminalSession& terminal, const char* application, StringLi
 
 enum class Pick { kChosen, kCancelled };
 
+// The item that typed names: its number (1 to count, digits only), else a name of the list, letter
+// case ignored as the profile's names are. -1 for anything else.
+int32_t ItemOf(const char* typed, StringList list) {
+  const int32_t count = GetStringListCount(list);
+  const size_t digits = std::strspn(typed, "0123456789");
+  if (digits > 0 && typed[digits] == '\0') {
+    if (digits > kMaxNumberDigits) return -1;
+    const long number = std::strtol(typed, nullptr, 10);
+    return number >= 1 && number <= count ? static_cast<int32_t>(number - 1) : -1;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    if (SameTextIgnoringCase(StringListItemText(list, i).text(), typed)) return i;
+  }
+  return -1;
+}
+
 // The item index the user picks: Enter alone is the first (the dialog's preselection).
-Pick AskForItem(const TerminalSession& terminal, int32_t count, int32_t* index) {
+Pick AskForItem(const TerminalSession& terminal, StringList list, int32_t* index) {
   for (;;) {
-    terminal.Write("Enter: first   number: choose   q or Esc: cancel\n> ");
-    char typed[kNumberSize] = {};
-    size_t length = 0;
-    for (;;) {
-      const TerminalSession::Key key = terminal.ReadKey();
-      if (key.kind == TerminalSession::KeyKind::kEnd || key.kind == TerminalSession::KeyKind::kCancel ||
-          (key.kind == TerminalSession::KeyKind::kCharacter &&
-           (key.character == 'q' || key.character == 'Q'))) {
-        terminal.Write("\n");
-        return Pick::kCancelled;
-      }
-      if (key.kind == TerminalSession::KeyKind::kEnter) break;
-      if (key.kind == TerminalSession::KeyKind::kErase) {
-        if (length > 0) {
-          typed[--length] = '\0';
-          terminal.Write("\b \b");
-        }
-        continue;
-      }
-      if (key.character < '0' || key.character > '9' || length + 1 >= sizeof typed) {
-        terminal.Bell();
-        continue;
-      }
-      typed[length++] = key.character;
-      const char shown[2] = {key.character, '\0'};
-      terminal.Write(shown);
-    }
+    terminal.Write("Enter: first   number or name: choose   q or Esc: cancel\n> ");
+    char typed[kValueSize];
+    const FieldEnd end = ReadField(terminal, typed, sizeof typed, Echo::kShown);
     terminal.Write("\n");
-    const long number = length == 0 ? 1 : std::strtol(typed, nullptr, 10);
-    if (count <= 0 && length == 0) {
-      *index = -1;  // nothing offered: OK with no server, as the dialog's empty list
+    if (end == FieldEnd::kCancelled) return Pick::kCancelled;
+    if (typed[0] == '\0') {
+      *index = GetStringListCount(list) > 0 ? 0 : -1;  // nothing offered: OK with no server
       return Pick::kChosen;
     }
-    if (number >= 1 && number <= count) {
-      *index = static_cast<int32_t>(number - 1);
-      return Pick::kChosen;
-    }
-    terminal.Write("No such server.\n");
+    *index = ItemOf(typed, list);
+    if (*index >= 0) return Pick::kChosen;
+    if (SameTextIgnoringCase(typed, "q")) return Pick::kCancelled;
+    terminal.Write("No such server. Type a number from the list or a server's name.\n");
   }
 }
 
@@ -101,7 +94,7 @@ int RunServerDialog(void*) {
   StringList list = ListOfferedServers(application);
   ShowList(terminal, application, list);
   int32_t index = -1;
-  const Pick pick = AskForItem(terminal, GetStringListCount(list), &index);
+  const Pick pick = AskForItem(terminal, list, &index);
   int result = 2;
   if (pick == Pick::kChosen) {
     StringListItemText name(list, index);

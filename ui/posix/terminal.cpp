@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/terminal_text.h"
+
 namespace {
 
 constexpr unsigned char kEscape = 0x1B;
@@ -61,14 +63,17 @@ void TerminalSession::Write(const char* text) const {
   char chunk[kOutputChunk];
   size_t used = 0;
   for (const char* p = text; *p != '\0'; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    chunk[used++] = (c < 0x20 && c != '\n') || c == kDelete ? '?' : static_cast<char>(c);
+    chunk[used++] = ShownOnTerminal(*p);
     if (used == sizeof chunk) {
       WriteAll(fd_, chunk, used);
       used = 0;
     }
   }
   WriteAll(fd_, chunk, used);
+}
+
+void TerminalSession::EraseLast() const {
+  if (fd_ >= 0) WriteAll(fd_, "\b \b", 3);  // back, blank out, back: the sequence itself is not text
 }
 
 void TerminalSession::Bell() const {
@@ -135,7 +140,7 @@ FieldEnd ReadField(const TerminalSession& terminal, char* out, size_t size, Echo
       case TerminalSession::KeyKind::kErase:
         if (length == 0) break;
         out[--length] = '\0';
-        if (echo != Echo::kHidden) terminal.Write("\b \b");
+        if (echo != Echo::kHidden) terminal.EraseLast();
         break;
       case TerminalSession::KeyKind::kCharacter: {
         if (length + 1 >= size) {

@@ -18,6 +18,8 @@ class TerminalSession {
   bool IsOpen() const { return fd_ >= 0; }
   // Writes text; control characters other than '\n' show as '?', so an entry cannot steer the terminal.
   void Write(const char* text) const;
+  // Takes the last character shown off the screen (what Backspace shows).
+  void EraseLast() const;
   void Bell() const;
 
   enum class KeyKind { kCharacter, kEnter, kErase, kCancel, kEnd };

@@ -9,6 +9,7 @@
 #include "platform/posix/provider/profile_number.h"
 #include "platform/posix/provider/profile_query.h"
 #include "platform/posix/provider/profile_source.h"
+#include "platform/profile_default.h"
 
 namespace platform {
 namespace {
@@ -64,13 +65,6 @@ class ListWriter {
   uint64_t total_ = 0;
 };
 
-// The default as Windows returns it: null means "", and trailing spaces (only spaces) are dropped.
-std::string_view CleanDefault(const char* def) {
-  std::string_view text = def != nullptr ? def : "";
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The value's text when the key is there, quotes stripped; found is false when it is not.
 std::string_view FindValue(const ParsedProfile* profile, const char* section, const char* key, bool* found) {
   *found = false;
@@ -103,7 +97,7 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
   }
   bool found = false;
   std::string_view value = FindValue(profile.get(), section, key, &found);
-  if (!found) value = CleanDefault(def);
+  if (!found) value = ProfileDefaultText(def);
   return static_cast<uint32_t>(CopyTextN(out, size, value.data(), value.size()));
 }
 

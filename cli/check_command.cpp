@@ -1,0 +1,120 @@
+// qlogin check [FILE...]: the profile check over one file or many (profiles gathered from many
+// machines), each problem with its file, line and section, as text or JSON.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "cli/profile_check.h"
+#include "platform/posix/provider/profile_source.h"
+#include "profile/profile_path.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Why the provider read nothing of path: it is missing, not a regular file, or cannot be opened.
+std::string WhyUnreadable(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return std::strerror(errno);
+  if (S_ISDIR(status.st_mode)) return "it is a folder";
+  if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+  return "it cannot be read";
+}
+
+}  // namespace
+
+std::vector<CheckProblem> CheckProfileFile(const std::string& path) {
+  // A name without a folder would be looked for in the default folder: it means the current one here.
+  const std::string named = path.find('/') == std::string::npos ? "./" + path : path;
+  ProfileFileOverride useFile(named.c_str());
+  if (!useFile.Fits()) return {{0, "", "", "the path is too long for a profile file", ""}};
+  platform::provider::ProfilePath where;
+  std::shared_ptr<const platform::provider::ParsedProfile> profile;
+  if (platform::provider::ResolveProfilePath(named.c_str(), &where))
+    profile = platform::provider::LoadProfile(where);
+  if (profile == nullptr) return {{0, "", "", "cannot be read: " + WhyUnreadable(named), ""}};
+  if (platform::provider::StartsWithUtf16Mark(profile->bytes)) {
+    return {{1, "", "",
+             "the file is UTF-16: the library never rewrites it (a chosen server is not remembered, a "
+             "one-shot key never deleted); save it as 8-bit text",
+             ""}};
+  }
+  std::vector<CheckProblem> problems;
+  CheckProfileLines(*profile, &problems);
+  CheckProfileSettings(*profile, &problems);
+  CheckProfileAccess(path, *profile, &problems);
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });
+  return problems;
+}
+
+namespace {
+
+json OrNull(const std::string& text) { return text.empty() ? json() : json(text); }
+
+void PrintProblem(const std::string& file, const CheckProblem& p) {
+  std::string text = file + ":";
+  if (p.line > 0) text += std::to_string(p.line) + ":";
+  text += " ";
+  if (!p.section.empty()) text += "[" + p.section + "] ";
+  if (!p.key.empty()) text += p.key + ": ";
+  text += p.message;
+  if (!p.fix.empty()) text += "; fix: " + p.fix;
+  std::cout << Shown(text) << '\n';
+}
+
+void PrintSummary(const std::string& file, size_t count) {
+  if (count == 0) {
+    std::cout << "no problems found in " << Shown(file) << '\n';
+  } else {
+    std::cout << count << (count == 1 ? " problem" : " problems") << " in " << Shown(file) << '\n';
+  }
+}
+
+}  // namespace
+
+void RegisterCheckCommand(CLI::App& app) {
+  auto files = std::make_shared<std::vector<std::string>>();
+  auto asJson = std::make_shared<bool>(false);
+  CLI::App* cmd = app.add_subcommand(
+      "check",
+      "Check profile files (default: the one in use) for problems, with file, line and section; exit 1 "
+      "when any has one");
+  cmd->add_option("FILE", *files, "profile files to check instead of the one in use");
+  AddJsonFlag(cmd, asJson.get());
+  cmd->callback([files, asJson] {
+    if (files->empty()) {
+      const char* path = GetProfilePath();
+      if (path[0] == '\0') Fail("no profile file: KORVAINI names a folder too long for a profile path");
+      files->emplace_back(path);
+    }
+    size_t total = 0;
+    json reports = json::array();
+    for (const std::string& file : *files) {
+      const std::vector<CheckProblem> problems = CheckProfileFile(file);
+      total += problems.size();
+      if (*asJson) {
+        json list = json::array();
+        for (const CheckProblem& p : problems) {
+          list.push_back({{"line", p.line > 0 ? json(p.line) : json()},
+                          {"section", OrNull(p.section)},
+                          {"key", OrNull(p.key)},
+                          {"message", p.message},
+                          {"fix", OrNull(p.fix)}});
+        }
+        reports.push_back({{"file", file}, {"problems", list}});
+        continue;
+      }
+      for (const CheckProblem& p : problems) PrintProblem(file, p);
+      PrintSummary(file, problems.size());
+    }
+    if (*asJson) PrintJson({{"files", reports}, {"problems", total}});
+    if (total > 0) Finish(kExitFailure);
+  });
+}

@@ -1,0 +1,28 @@
+// What every qlogin command prints through: messages on stderr, profile text made safe for a terminal,
+// and JSON documents on stdout.
+#pragma once
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "cli/exit_status.h"
+
+// Prints "qlogin: message" on stderr (after what stdout holds so far) and ends the command with status.
+[[noreturn]] void Fail(const std::string& message, int status = kExitFailure);
+
+// Ends the command with status and no further word (the output already said it).
+[[noreturn]] void Finish(int status);
+
+// A note on stderr for the reader of the output, kept in order with what stdout has printed so far.
+void Note(const std::string& text);
+
+// Text from a profile as a terminal may be shown it: control characters as '?', as the dialogs show it.
+std::string Shown(std::string_view text);
+
+// Prints doc on stdout, indented; bytes that are not UTF-8 (a profile in a Windows code page) become
+// U+FFFD rather than failing the output.
+void PrintJson(const nlohmann::ordered_json& doc);
+
+// Adds --json to a command: "print one JSON document on stdout instead of the text".
+CLI::Option* AddJsonFlag(CLI::App* cmd, bool* json);

@@ -1,0 +1,109 @@
+// The profile check of who may read and replace the file: a file that holds passwords must be readable
+// by its owner alone (as ssh wants of a key), and lie in a folder that others cannot write (or they
+// could put another file in its place); and a one-shot key must be deletable, or it decides every login.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/profile_check.h"
+#include "entry/connection_entry.h"
+#include "platform/posix/provider/profile_query.h"
+#include "profile/profile_limits.h"
+#include "profile/profile_names.h"
+#include "profile/profile_value.h"
+
+using platform::provider::LineKind;
+using platform::provider::ParsedProfile;
+
+namespace {
+
+std::string Octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+// path quoted for a POSIX shell when it holds anything but plain name characters.
+std::string ShellQuoted(const std::string& path) {
+  if (path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+,:@") ==
+      std::string::npos)
+    return path;
+  std::string quoted = "'";
+  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The first server of [Servers] (as the library reads it) whose entry holds a password: its line and name.
+bool FirstPasswordEntry(const ParsedProfile& profile, int* line, std::string* server) {
+  const platform::provider::SectionSpan* span = platform::provider::FindSection(profile, kServersSection);
+  if (span == nullptr) return false;
+  for (uint32_t i = span->header + 1; i < span->stop; ++i) {
+    const platform::provider::Line& key = profile.lines[i];
+    if (key.kind != LineKind::kKey || key.nameEnd == key.nameBegin) continue;
+    const std::string name(profile.Name(key));
+    if (LineOfKey(profile, kServersSection, name) != static_cast<int>(i) + 1) continue;  // a repeat
+    char text[kValueSize];
+    ReadProfileValue(kServersSection, name.c_str(), 0, text, static_cast<int>(sizeof text));
+    ConnectionEntry entry;
+    ParseConnectionEntry(text, &entry);
+    if (entry.password[0] == '\0') continue;
+    *line = static_cast<int>(i) + 1;
+    *server = name;
+    return true;
+  }
+  return false;
+}
+
+// Why the library, run by this user, cannot rewrite the file; empty when it can.
+std::string WhyNotWritable(const std::string& path, const struct stat& file) {
+  if ((file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
+  if (::access(path.c_str(), W_OK) != 0) return "this user may not write the file";
+  if (::access(FolderOf(path).c_str(), W_OK | X_OK) != 0) return "this user may not write its folder";
+  return "";
+}
+
+}  // namespace
+
+void CheckProfileAccess(const std::string& path, const ParsedProfile& profile,
+                        std::vector<CheckProblem>* out) {
+  struct stat file;
+  if (::stat(path.c_str(), &file) != 0) return;
+  int line = 0;
+  std::string server;
+  if (FirstPasswordEntry(profile, &line, &server)) {
+    if ((file.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+      const char* who = (file.st_mode & S_IROTH) != 0 ? "every user" : "its group";
+      out->push_back({line, kServersSection, server,
+                      std::string("holds a password, and the file can be read by ") + who + " (mode " +
+                          Octal(file.st_mode) + ")",
+                      "chmod go-rwx " + ShellQuoted(path)});
+    }
+    const std::string folder = FolderOf(path);
+    struct stat dir;
+    if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+        (dir.st_mode & S_ISVTX) == 0) {
+      out->push_back({line, kServersSection, server,
+                      "holds a password, and the folder " + folder + " can be written by " +
+                          ((dir.st_mode & S_IWOTH) != 0 ? "every user" : "its group") + " (mode " +
+                          Octal(dir.st_mode) + "), who can put another file in its place",
+                      "chmod go-w " + ShellQuoted(folder)});
+    }
+  }
+  char oneShot[kValueSize];
+  ReadProfileValue(kBrontelSection, kOneShotKey, 0, oneShot, static_cast<int>(sizeof oneShot));
+  if (oneShot[0] == '\0') return;
+  const std::string why = WhyNotWritable(path, file);
+  if (why.empty()) return;
+  out->push_back(
+      {LineOfKey(profile, kBrontelSection, kOneShotKey), kBrontelSection, kOneShotKey,
+       "the one-shot key cannot be deleted (" + why + "), so it decides every login instead of the next one",
+       ""});
+}
