@@ -66,9 +66,11 @@ ParsedProfile ParseProfile(std::string bytes) {
   parsed.eol = "\r\n";
   parsed.encoding = EncodingOf(bytes);
   if (bytes.size() > kMaxProfileBytes || parsed.encoding == ProfileEncoding::kUtf16Be) {
+    parsed.rewritable = parsed.encoding != ProfileEncoding::kUtf16Be;
     parsed.bytes = std::move(bytes);
     return parsed;
   }
+  if (parsed.encoding == ProfileEncoding::kUtf16Le) parsed.rewritable = Utf16LeRoundTrips(bytes);
   parsed.bytes = parsed.encoding == ProfileEncoding::kUtf16Le
                      ? Utf16LeToUtf8(std::string_view(bytes).substr(2))
                      : std::move(bytes);

@@ -53,6 +53,9 @@ struct KeyIndex {
 struct ParsedProfile {
   std::string bytes;  // the file's text: its bytes, or a UTF-16LE file's text as UTF-8 without the mark
   ProfileEncoding encoding = ProfileEncoding::kBytes;
+  // False for a UTF-16BE file, and for a UTF-16LE one whose text would not come back byte for byte (a
+  // unit read as '?', an odd last byte): writing either would change bytes no edit touched.
+  bool rewritable = true;
   std::vector<Line> lines;
   std::vector<SectionSpan> sections;  // in file order, duplicates included
   std::string_view eol;               // the file's first line break; "\r\n" when it has none

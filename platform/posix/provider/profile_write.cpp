@@ -42,10 +42,8 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   const bool missing = read == provider::ReadOutcome::kMissing;
   // A UTF-16LE file is edited as its UTF-8 text and written back in UTF-16LE, as Windows keeps it; only
   // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
-  const ProfileEncoding encoding = provider::EncodingOf(bytes);
-  if (encoding == ProfileEncoding::kUtf16Be ||
-      (encoding == ProfileEncoding::kUtf16Le && !provider::Utf16LeRoundTrips(bytes)))
-    return false;
+  const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
+  if (!parsed.rewritable) return false;
   // A file the caller may not write stays as it is, as on Windows, though the folder would allow the
   // rename: a read-only profile is how an administrator freezes it.
   if (!missing && provider::Sys().faccessat(lock.Folder(), path.name.c_str(), W_OK, AT_EACCESS) != 0)
@@ -58,13 +56,12 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   } else if (value == nullptr) {
     edit.kind = provider::EditKind::kDeleteKey;
   }
-  const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
   std::string changed;
   if (!provider::EditProfile(parsed, edit, &changed)) {
     if (!missing) return true;  // nothing to change: the file is not touched
     // A deletion in a missing file leaves an empty file behind, as on Windows.
   }
-  if (encoding == ProfileEncoding::kUtf16Le) {
+  if (parsed.encoding == ProfileEncoding::kUtf16Le) {
     // A file of nothing but its mark gains a line break before its first section, as on Windows.
     if (parsed.bytes.empty() && !changed.empty()) changed.insert(0, parsed.eol);
     changed = provider::Utf16LeFile(changed);
