@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "qlogin32_version.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int UsageError(const std::string& message) {
 
 int Run(int argc, char** argv) {
   CLI::App app{kDescription, "qlogin"};
+  app.set_version_flag("--version", "qlogin " QL_VERSION_TEXT, "Print the version and exit");
   app.require_subcommand(1);
   app.footer(kExitStatusHelp);
   RegisterCodecCommands(app);
