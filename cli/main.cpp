@@ -4,9 +4,11 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "qlogin32_version.h"
 
 namespace {
 
@@ -14,18 +16,37 @@ constexpr char kDescription[] =
     "qlogin: resolve connections, read and edit the profile file KORVA.INI, encode texts and sign files.\n"
     "The profile file is $KORVAINI/KORVA.INI when KORVAINI is set, else /etc/KORVA.INI.";
 
+std::vector<const CLI::App*> Commands(const CLI::App& app) {
+  std::vector<const CLI::App*> commands;
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    commands.push_back(sub);
+  return commands;
+}
+
 // The names of app's commands, for the message about one it does not know.
 std::string CommandNames(const CLI::App& app) {
   std::string names;
-  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
-    names += (names.empty() ? "" : ", ") + sub->get_name();
+  for (const CLI::App* sub : Commands(app)) names += (names.empty() ? "" : ", ") + sub->get_name();
   return names;
 }
 
-bool IsCommand(const CLI::App& app, const std::string& word) {
-  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
-    if (sub->check_name(word)) return true;
-  return false;
+const CLI::App* FindCommand(const CLI::App& app, const std::string& word) {
+  for (const CLI::App* sub : Commands(app))
+    if (sub->check_name(word)) return sub;
+  return nullptr;
+}
+
+// A word where a command is expected that names none; "" when the words name commands (or options
+// follow). A command with commands of its own (server) is looked into.
+std::string UnknownCommand(const CLI::App& app, int argc, char** argv, int at, const std::string& prefix) {
+  if (at >= argc) return Commands(app).empty() ? "" : prefix + "a command is required: " + CommandNames(app);
+  const std::string word = argv[at];
+  if (!word.empty() && word[0] == '-') return "";
+  const CLI::App* command = FindCommand(app, word);
+  if (command == nullptr)
+    return prefix + "unknown command '" + word + "'; the commands are " + CommandNames(app);
+  if (Commands(*command).empty()) return "";
+  return UnknownCommand(*command, argc, argv, at + 1, prefix + word + ": ");
 }
 
 // A usage error: what is wrong and where to read more, and the usage status.
@@ -37,6 +58,7 @@ int UsageError(const std::string& message) {
 
 int Run(int argc, char** argv) {
   CLI::App app{kDescription, "qlogin"};
+  app.set_version_flag("--version", "qlogin " QL_VERSION_TEXT, "Print the version and exit");
   app.require_subcommand(1);
   app.footer(kExitStatusHelp);
   RegisterCodecCommands(app);
@@ -45,10 +67,8 @@ int Run(int argc, char** argv) {
   RegisterCheckCommand(app);
   RegisterServerCommands(app);
   RegisterLoginCommands(app);
-  if (argc < 2) return UsageError("a command is required: " + CommandNames(app));
-  const std::string first = argv[1];
-  if (first.empty() || (first[0] != '-' && !IsCommand(app, first)))
-    return UsageError("unknown command '" + first + "'; the commands are " + CommandNames(app));
+  if (const std::string unknown = UnknownCommand(app, argc, argv, 1, ""); !unknown.empty())
+    return UsageError(unknown);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {

@@ -9,9 +9,9 @@
 
 #include "cli/profile_check.h"
 #include "entry/connection_entry.h"
-#include "profile/profile_names.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 #include "profile/profile_value.h"
 
 using platform::provider::LineKind;

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "cli/profile_check.h"
-#include "profile/profile_names.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 
 using platform::provider::Line;
 using platform::provider::LineKind;
@@ -38,9 +38,12 @@ void BeforeFirstSection(const ParsedProfile& profile, std::vector<CheckProblem>*
     const Line& line = profile.lines[i];
     if (line.kind != LineKind::kKey && line.kind != LineKind::kEntry) continue;
     const std::string_view text = profile.Text(line.nameBegin, line.end);
-    out->push_back({Number(i), "", "",
-                    "\"" + std::string(text) + "\" comes before the first section and can never be read",
-                    ""});
+    out->push_back(
+        {Number(i), "", "",
+         // Appended rather than "\"" + std::string: g++ 12 at -O2 and above warns wrongly of
+         // overlapping copies (-Wrestrict) in operator+(const char*, string&&).
+         std::string("\"").append(text).append("\" comes before the first section and can never be read"),
+         ""});
   }
 }
 

@@ -1,5 +1,264 @@
-// qlogin server add | remove | rename: a server's entry in [Servers], written through the library's
-// provider.
-#include "cli/commands.h"
+// qlogin server add | remove | rename: a server's entry in [Servers], in the grammar the library reads
+// (composed and proved by entry/), written through the library's provider under the writers' lock.
+// A password is asked on the terminal without echo, never taken from the command line.
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
-void RegisterServerCommands(CLI::App&) {}
+#include "base/terminal_text.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "entry/connection_entry.h"
+#include "entry/entry_compose.h"
+#include "platform/platform.h"
+#include "profile/profile_limits.h"
+#include "profile/profile_names.h"
+#include "profile/profile_path.h"
+#include "profile/section_keys.h"
+#include "profile/text_routines.h"
+#include "ui/posix/terminal.h"
+#include "ui/wipe.h"
+
+namespace {
+
+// The profile file the library uses, or a failure that says there is none.
+std::string ProfileFile() {
+  const char* path = GetProfilePath();
+  if (path[0] == '\0') Fail("no profile file: KORVAINI names a folder too long for a profile path");
+  return path;
+}
+
+// A server name must read back as itself wherever it is used: as a key of [Servers] (no '=', no ';'
+// or '[' first, no blanks at its ends), in a [Brontel] value (no ',' of a list, no ';' of a comment),
+// and in the dialog's 255-character name field.
+void RequireServerName(const std::string& name) {
+  std::string why;
+  if (name.empty()) {
+    why = "it is empty";
+  } else if (name.size() > kValueSize - 1) {
+    why =
+        "it has " + std::to_string(name.size()) + " characters, more than " + std::to_string(kValueSize - 1);
+  } else if (IsSpaceByte(name.front()) || IsSpaceByte(name.back())) {
+    why = "blanks at its ends would be dropped";
+  } else if (name.find_first_of("=,;") != std::string::npos) {
+    why = "'=', ',' and ';' would be read as separators";
+  } else if (name.front() == '[') {
+    why = "a line starting with '[' is a section header";
+  } else {
+    for (char c : name)
+      if (IsTerminalControl(static_cast<unsigned char>(c))) why = "it holds a control character";
+  }
+  if (!why.empty()) Fail("cannot use \"" + name + "\" as a server name: " + why);
+}
+
+// The name of server as [Servers] spells it (letter case ignored in the match), or "" when absent.
+std::string ListedServer(const std::string& server) {
+  StringList names = ListServerNames();
+  std::string found;
+  for (int32_t i = 0; i < GetStringListCount(names) && found.empty(); ++i) {
+    StringListItemText name(names, i);
+    if (SameTextIgnoringCase(name.text(), server.c_str())) found = name.text();
+  }
+  FreeStringList(names);
+  return found;
+}
+
+void Write(const std::string& path, const char* section, const std::string& key, const char* value) {
+  if (!platform::WritePrivateProfileStringA(section, key.c_str(), value, path.c_str()))
+    Fail("cannot write " + path + ": the file is left as it was before this step");
+}
+
+// Asks for the password twice on the terminal, without echo.
+std::string AskPassword() {
+  TerminalSession terminal;
+  if (!terminal.IsOpen()) Fail("no terminal to ask for the password on", kExitNoTerminal);
+  char first[kPasswordSize];
+  char second[kPasswordSize];
+  terminal.Write("Password: ");
+  FieldEnd end = ReadField(terminal, first, sizeof first, Echo::kHidden);
+  if (end == FieldEnd::kAccepted) {
+    terminal.Write("\nPassword again: ");
+    end = ReadField(terminal, second, sizeof second, Echo::kHidden);
+  }
+  terminal.Write("\n");
+  const bool same = end == FieldEnd::kAccepted && std::strcmp(first, second) == 0;
+  std::string password = same ? first : "";
+  WipeBuffer(first, sizeof first);
+  WipeBuffer(second, sizeof second);
+  if (end != FieldEnd::kAccepted) Fail("cancelled: nothing written", kExitCancelled);
+  if (!same) Fail("the two passwords differ: nothing written");
+  return password;
+}
+
+struct AddOptions {
+  std::string name;
+  std::string protocol;
+  std::string host;
+  std::string port;
+  std::string username;
+  std::string description;
+  bool askPassword = false;
+};
+
+void AddServerAdd(CLI::App& server) {
+  auto o = std::make_shared<AddOptions>();
+  CLI::App* cmd = server.add_subcommand("add", "Add a server's entry to [Servers]");
+  cmd->add_option("NAME", o->name, "the server name")->required();
+  cmd->add_option("--protocol", o->protocol, "TCP, PIPE or VXD")
+      ->required()
+      ->transform(CLI::IsMember({"TCP", "PIPE", "VXD"}, CLI::ignore_case));
+  cmd->add_option("--host", o->host, "the host (up to 31 characters)")->required();
+  cmd->add_option("--port", o->port, "the port (up to 15 characters; TCP and PIPE default to 6001)");
+  cmd->add_option("--user", o->username, "the account name (up to 63 characters)");
+  cmd->add_flag("--password", o->askPassword,
+                "ask for the password (up to 15 characters) on the terminal, twice, without echo");
+  cmd->add_option("--description", o->description, "free text shown in the dialog (up to 127 characters)");
+  cmd->callback([o] {
+    const std::string path = ProfileFile();
+    RequireServerName(o->name);
+    for (const std::string* text : {&o->host, &o->port, &o->username, &o->description}) {
+      for (char c : *text)
+        if (IsTerminalControl(static_cast<unsigned char>(c)))
+          Fail("\"" + *text + "\" holds a control character: nothing written");
+    }
+    const std::string listed = ListedServer(o->name);
+    if (!listed.empty())
+      Fail("[Servers] already has " + listed + ": remove it first, or choose another name");
+    std::string password = o->askPassword ? AskPassword() : "";
+    char entry[kEntryTextSize];
+    const EntryTexts fields{o->protocol.c_str(), o->host.c_str(),  o->port.c_str(),
+                            o->username.c_str(), password.c_str(), o->description.c_str()};
+    const EntryRefusal refused = ComposeConnectionEntry(fields, entry);
+    WipeBuffer(password.data(), password.size());
+    if (refused.field != nullptr) {
+      Fail(
+          std::string("the ") + refused.field +
+          (refused.maxLength > 0
+               ? " would be longer than the " + std::to_string(refused.maxLength) +
+                     " characters the library reads"
+               : " would not read back as given: ':', ',' and ';' separate the entry's fields, and blanks at "
+                 "their ends are dropped") +
+          ": nothing written");
+    }
+    Write(path, kServersSection, o->name, entry);
+    WipeBuffer(entry, sizeof entry);
+  });
+}
+
+// The [Brontel] keys that name servers: the one-shot, default and application keys.
+std::vector<std::string> ServerKeys() {
+  std::vector<std::string> keys;
+  StringList listed = ListSectionKeys(kBrontelSection);
+  for (int32_t i = 0; i < GetStringListCount(listed); ++i) {
+    StringListItemText key(listed, i);
+    const std::string name = key.text();
+    if (SameTextIgnoringCase(name.c_str(), kDefaultKey) ||
+        (name.size() >= kApplicationKeyPrefixLength &&
+         SameTextIgnoringCase(name.substr(0, kApplicationKeyPrefixLength).c_str(), kApplicationKeyPrefix)))
+      keys.push_back(name);
+  }
+  FreeStringList(listed);
+  return keys;
+}
+
+// value with every list item that names from (letter case ignored) replaced by to; the blanks around
+// items and the comment from the first ';' stay as they are. False when no item names from.
+bool RenameInList(const std::string& value, const std::string& from, const std::string& to,
+                  std::string* out) {
+  const size_t comment = value.find(';');
+  const std::string head = value.substr(0, comment);
+  bool renamed = false;
+  out->clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = head.find(',', start);
+    const std::string item =
+        head.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    size_t first = 0;
+    size_t last = item.size();
+    while (first < last && IsSpaceByte(item[first])) ++first;
+    while (last > first && IsSpaceByte(item[last - 1])) --last;
+    if (last > first && SameTextIgnoringCase(item.substr(first, last - first).c_str(), from.c_str())) {
+      out->append(item, 0, first).append(to).append(item, last, std::string::npos);
+      renamed = true;
+    } else {
+      out->append(item);
+    }
+    if (comma == std::string::npos) break;
+    out->append(",");
+    start = comma + 1;
+  }
+  if (comment != std::string::npos) out->append(value, comment, std::string::npos);
+  return renamed;
+}
+
+// A value as stored (comment included), read whole: a value cut to what the library reads would lose
+// its end when written back.
+std::string StoredValue(const std::string& path, const char* section, const std::string& key) {
+  constexpr uint32_t kRoom = 1u << 16;
+  std::string value(kRoom, '\0');
+  const uint32_t length =
+      platform::GetPrivateProfileStringA(section, key.c_str(), "", value.data(), kRoom, path.c_str());
+  if (length >= kRoom - 1)
+    Fail("[" + std::string(section) + "] " + key + " is too long to rewrite: nothing written");
+  value.resize(length);
+  return value;
+}
+
+void AddServerRemove(CLI::App& server) {
+  auto name = std::make_shared<std::string>();
+  CLI::App* cmd = server.add_subcommand("remove", "Remove a server's entry from [Servers]");
+  cmd->add_option("NAME", *name, "the server name (letter case ignored)")->required();
+  cmd->callback([name] {
+    const std::string path = ProfileFile();
+    platform::ProfileUpdate update(path.c_str());
+    const std::string listed = ListedServer(*name);
+    if (listed.empty()) Fail("no server " + *name + " in [Servers]");
+    Write(path, kServersSection, listed, nullptr);
+    std::string unused;
+    for (const std::string& key : ServerKeys()) {
+      if (RenameInList(StoredValue(path, kBrontelSection, key), listed, listed, &unused))
+        Note("[Brontel] " + key + " still names " + listed);
+    }
+  });
+}
+
+void AddServerRename(CLI::App& server) {
+  auto names = std::make_shared<std::pair<std::string, std::string>>();
+  CLI::App* cmd =
+      server.add_subcommand("rename", "Rename a server in [Servers] and in the [Brontel] keys that name it");
+  cmd->add_option("OLD", names->first, "the server's name now (letter case ignored)")->required();
+  cmd->add_option("NEW", names->second, "its new name")->required();
+  cmd->callback([names] {
+    const std::string path = ProfileFile();
+    const std::string& wanted = names->second;
+    RequireServerName(wanted);
+    platform::ProfileUpdate update(path.c_str());
+    const std::string old = ListedServer(names->first);
+    if (old.empty()) Fail("no server " + names->first + " in [Servers]");
+    if (SameTextIgnoringCase(old.c_str(), wanted.c_str()))
+      Fail("names are matched without letter case: " + old + " already is " + wanted);
+    const std::string taken = ListedServer(wanted);
+    if (!taken.empty()) Fail("[Servers] already has " + taken + ": remove it first, or choose another name");
+    // The new name is written before the old one goes, so that no step loses the entry.
+    Write(path, kServersSection, wanted, StoredValue(path, kServersSection, old).c_str());
+    for (const std::string& key : ServerKeys()) {
+      std::string renamed;
+      if (RenameInList(StoredValue(path, kBrontelSection, key), old, wanted, &renamed))
+        Write(path, kBrontelSection, key, renamed.c_str());
+    }
+    Write(path, kServersSection, old, nullptr);
+  });
+}
+
+}  // namespace
+
+void RegisterServerCommands(CLI::App& app) {
+  CLI::App* server = app.add_subcommand("server", "Add, remove or rename a server's entry in [Servers]");
+  server->require_subcommand(1);
+  AddServerAdd(*server);
+  AddServerRemove(*server);
+  AddServerRename(*server);
+}

@@ -4,12 +4,21 @@ target_compile_options(ql_options INTERFACE -Wall -Wextra -Wshadow)
 if(QL_WERROR)
   target_compile_options(ql_options INTERFACE -Werror)
 endif()
-target_include_directories(ql_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+# The version and the project's names, for the tool and the version resources (generated/qlogin32_version.h).
+set(QL_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/qlogin32_version.h.in ${QL_GENERATED_DIR}/qlogin32_version.h @ONLY)
+target_include_directories(ql_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include ${QL_GENERATED_DIR})
 if(WIN32)
   # The runtime is linked statically so the DLL and the test programs import only system DLLs.
   target_link_options(ql_options INTERFACE -static -static-libgcc -static-libstdc++)
   # Keep the i686 build in SSE2 double precision: x87 extended precision changes the signature.
   target_compile_options(ql_options INTERFACE -msse2 -mfpmath=sse)
+endif()
+if(QL_HARDEN AND NOT WIN32)
+  # What dpkg-buildflags gives a Debian package: fortified calls, stack protector, full RELRO.
+  target_compile_definitions(ql_options INTERFACE _FORTIFY_SOURCE=2)
+  target_compile_options(ql_options INTERFACE -fstack-protector-strong -Wformat -Werror=format-security)
+  target_link_options(ql_options INTERFACE -Wl,-z,relro -Wl,-z,now)
 endif()
 if(QL_SANITIZE)
   target_compile_options(ql_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)

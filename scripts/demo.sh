@@ -2,15 +2,11 @@
 # The main job: builds both targets and shows the library at work on the sample profile file
 # examples/KORVA.INI: the qlogin tool, then QLOGIN32.dll under Wine in a client that loads it by name and
 # calls it by ordinal, and GetLoginInfo both where the profile settles the server and where a dialog asks.
-# QL_BUILD_PREFIX chooses the build folders (default "build/": build/native, build/win32, build/demo).
+# The native side is the release build, the library and tool as users install them.
+# QL_BUILD_PREFIX chooses the build folders (default "build/": build/release, build/win32, build/demo).
 set -eu
-cd "$(dirname "$0")/.."
-root=$PWD
-prefix=${QL_BUILD_PREFIX:-build/}
-native=$root/${prefix}native
-win32=$root/${prefix}win32
+source "$(dirname "$0")/build-folders.sh"
 out=$root/${prefix}demo
-jobs=$(nproc)
 dialog_title="Choose Server Connection"
 
 section() { printf '\n=== %s\n' "$*"; }
@@ -60,12 +56,12 @@ choose_third_server() {
 bash scripts/install-deps.sh
 mkdir -p "$out"
 
-section "Building: native (libqlogin32.so, qlogin) and win32 (qlogin32.dll, the sample client)"
-quietly cmake --preset native -B "$native"
-quietly cmake --build "$native" -j"$jobs" --target qlogin32 qlogin
+section "Building: release (libqlogin32.so, qlogin) and win32 (qlogin32.dll, the sample client)"
+quietly cmake --preset release -B "$release"
+quietly cmake --build "$release" -j"$jobs" --target qlogin32 qlogin
 quietly cmake --preset win32 -B "$win32"
 quietly cmake --build "$win32" -j"$jobs" --target qlogin32 sample_client
-ls -l "$native/frame/libqlogin32.so" "$native/cli/qlogin" "$win32/frame/qlogin32.dll" |
+ls -lL "$release/frame/libqlogin32.so" "$release/cli/qlogin" "$win32/frame/qlogin32.dll" |
   awk -v root="$root/" '{ sub(root, "", $NF); printf "  %9d bytes  %s\n", $5, $NF }'
 
 # Each library gets its own copy of the sample profile file: the server dialog rewrites it.
@@ -78,10 +74,11 @@ yes 'qlogin32 sample file to sign' | head -c 1000 >"$sample"
 touch -d '2024-01-02 03:04:05 UTC' "$sample"
 sample_rel=${sample#"$root"/}
 
-qlogin() { KORVAINI=$out/profile-native "$native/cli/qlogin" "$@"; }
+qlogin() { KORVAINI=$out/profile-native "$release/cli/qlogin" "$@"; }
 sample_client() { KORVAINI=$(windows_path "$out/profile-win32") cmake/wine-run.sh "$win32/examples/sample_client.exe" "$@"; }
 
-section "The qlogin tool (native) on sample inputs"
+section "The qlogin tool (release build) on sample inputs"
+show qlogin --version
 show qlogin encrypt abc
 show qlogin encode Az
 show qlogin decode '417:'
@@ -121,6 +118,6 @@ if [ -t 0 ]; then
 else
   echo "  No terminal here: the demo types 3 (PROD) into the chooser through a pseudo-terminal."
   (sleep 1; printf '3\r') | KORVAINI=$out/profile-native \
-    script -qec "'$native/cli/qlogin' login Payroll --file '$sample_rel'" /dev/null | tr -d '\r' | sed 's/^/  /'
+    script -qec "'$release/cli/qlogin' login Payroll --file '$sample_rel'" /dev/null | tr -d '\r' | sed 's/^/  /'
 fi
 echo "  [Servers] after:"; servers_of "$out/profile-native/KORVA.INI"

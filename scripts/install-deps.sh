@@ -22,8 +22,16 @@ packages=(
   strace
   # static and dynamic checks (scripts/static-checks.sh, scripts/memcheck.sh)
   clang-tidy cppcheck valgrind
+  # the benchmarks' reference INI parser is found through pkg-config
+  pkg-config
+  # packages (scripts/package.sh, tests/package): the Windows import library (llvm-dlltool) and a
+  # client linked by lld-link; dpkg-shlibdeps, file and readelf for CPack's Debian packages; lintian;
+  # the zip; the manual page formatted and read (groff, man); the version in the packages' changelog
+  llvm-14 lld dpkg-dev binutils lintian zip unzip groff-base man-db gzip
 )
 locales=(en_US de_AT)
+# --list: the packages, one a line (the test script checks them against what the build files use).
+if [ "${1:-}" = --list ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,9 +4,11 @@
 set -u
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
-jobs=$(nproc)
 rc=0
 summary=()
+echo "=== dependencies: what the build files and scripts use, against scripts/install-deps.sh"
+if bash scripts/check-deps.sh; then summary+=("dependencies: all installed by install-deps.sh"); else summary+=("dependencies: MISSING from install-deps.sh"); rc=1; fi
+jobs=$(nproc)
 for preset in native win32; do
   echo "=== $preset: configure and build"
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j"$jobs"; then
@@ -24,6 +26,13 @@ for preset in native win32; do
   while IFS= read -r line; do summary+=("$preset: $line"); done \
     < <(grep -E 'tests passed|tests failed|Total Test time|^[[:space:]]+[0-9]+ - ' "$log")
 done
+echo "=== packages: Debian packages and the Windows zip, built, checked, installed and used"
+if bash tests/package/check-packages.sh 2>&1 | tee build/packages-check.log; [ "${PIPESTATUS[0]}" = 0 ]; then
+  summary+=("packages: $(grep -c '^ok: ' build/packages-check.log) checks passed")
+else
+  summary+=("packages: FAILED")
+  rc=1
+fi
 echo "=== bench: configure and build (the benchmarks are run by hand; this keeps them compiling)"
 if cmake --preset bench >/dev/null && cmake --build --preset bench -j"$jobs"; then
   summary+=("bench: built")

@@ -1,5 +1,6 @@
-// qlogin login and qlogin credentials as a person at a terminal and a script see them: the choice
-// made on the terminal, the lines printed, the exit status; and no waiting where there is no terminal.
+// qlogin login, credentials and server add --password as a person at a terminal and a script see
+// them: the choice made on the terminal, the lines printed, the exit status, the file afterwards; and
+// no waiting where there is no terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -109,11 +110,50 @@ TEST(QloginCredentials, BackspaceShownRight) {
   EXPECT_TRUE(Shows(ok, "username: AC\r\ncode: " + std::string(code) + "\r\n")) << ok.screen;
 }
 
-// A service or a pipeline has no terminal: both commands end at once with the no-terminal status.
+// The password of a new server is asked twice with echo off; it never shows, Backspace takes a
+// character out of it, and a cancel or a mismatch writes nothing.
+TEST(QloginServerAdd, PasswordAskedOnTheTerminal) {
+  constexpr char kBefore[] = "[Servers]\r\nA=TCP:a\r\n";
+  const std::vector<std::string> add = {"server", "add", "B",      "--protocol", "TCP",
+                                        "--host", "hb",  "--user", "ub",         "--password"};
+  struct Row {
+    const char* label;
+    std::vector<TerminalStep> steps;
+    int exitStatus;
+    const char* fileAfter;
+  };
+  const Row rows[] = {
+      {"typed twice, a slip erased",
+       {{"Password: ", "s3cretX\x7f\r"}, {"Password again: ", "s3cret\r"}},
+       0,
+       "[Servers]\r\nA=TCP:a\r\nB=TCP:hb:ub:s3cret\r\n"},
+      {"the two differ", {{"Password: ", "pwOne\r"}, {"Password again: ", "pwTwo\r"}}, 1, kBefore},
+      {"Ctrl-C", {{"Password: ", "s3c\x03"}}, 4, kBefore},
+      {"Ctrl-C at the second", {{"Password: ", "s3cret\r"}, {"Password again: ", "\x03"}}, 4, kBefore},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    WriteProfile(kBefore);
+    const TerminalOutcome outcome = RunOnTerminal(Qlogin(add), row.steps);
+    ASSERT_TRUE(outcome.completed) << outcome.screen;
+    EXPECT_EQ(outcome.exitStatus, row.exitStatus) << outcome.screen;
+    EXPECT_EQ(ReadProfile(), row.fileAfter);
+    for (const char* typed : {"s3c", "pwOne", "pwTwo", "*"})
+      EXPECT_FALSE(Shows(outcome, typed)) << outcome.screen;
+  }
+}
+
+// A service or a pipeline has no terminal: the commands that ask end at once with the no-terminal
+// status, writing nothing.
 TEST(QloginWithoutTerminal, EndsAtOnce) {
   WriteProfile("[Servers]\r\nA=TCP:a\r\n");
-  for (const char* command : {"login", "credentials"}) {
-    SCOPED_TRACE(command);
+  const std::vector<std::vector<std::string>> commands = {
+      {"login", "Ledger"},
+      {"credentials", "Ledger"},
+      {"server", "add", "B", "--protocol", "TCP", "--host", "h", "--password"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command.front());
     const pid_t child = fork();
     if (child == 0) {
       setsid();
@@ -121,7 +161,7 @@ TEST(QloginWithoutTerminal, EndsAtOnce) {
       dup2(null, 0);
       dup2(null, 1);
       dup2(null, 2);
-      execl(QL_QLOGIN, QL_QLOGIN, command, "Ledger", static_cast<char*>(nullptr));
+      Qlogin(command)();
       _exit(127);
     }
     ASSERT_GT(child, 0);
@@ -138,6 +178,7 @@ TEST(QloginWithoutTerminal, EndsAtOnce) {
     }
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 5);
+    EXPECT_EQ(ReadProfile(), "[Servers]\r\nA=TCP:a\r\n");
   }
 }
 
