@@ -5,7 +5,7 @@
 // active window) to the report, so a test that types into the window can check what a person would
 // have seen. Like a desktop with a taskbar, the client's work area is smaller than the screen.
 //   dialog_client REPORT login APP FILE [other-window]
-//   dialog_client REPORT credentials PROMPT
+//   dialog_client REPORT credentials PROMPT [other-window]
 // With other-window a second top-level window of the client stands in the screen's top-left corner,
 // for the test to switch to and back.
 #include <windows.h>
@@ -242,7 +242,8 @@ int main(int argc, char** argv) {
   int rc = 2;
   const RECT workArea = NarrowWorkArea();
   HWND other = nullptr;
-  if (command == "login" && argc >= 6 && std::string(argv[5]) == "other-window") other = ShowOtherWindow();
+  const int lastArgument = command == "login" ? 5 : 4;  // other-window comes after the command's own
+  if (argc > lastArgument && std::string(argv[lastArgument]) == "other-window") other = ShowOtherWindow();
   if (command == "login" && argc >= 5) rc = RunLogin(library, argv[3], argv[4]);
   if (command == "credentials") rc = RunCredentials(library, argv[3]);
   InterlockedExchange(&g_done, 1);

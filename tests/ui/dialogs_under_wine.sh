@@ -27,6 +27,15 @@ done
 mkdir -p "$shots"
 state=$build/tests/ui/dialogs
 source "$source_root/tests/wine/private-session.sh" "$state" "$wait_s"
+# The look of the screenshots: 144 dots per inch, so that the text reads well, and Wine's own fonts in
+# the prefix (this Wine finds them nowhere else), so that the texts are drawn in outline fonts and the
+# caption's close button in Marlett rather than as a letter.
+if [ ! -f "$WINEPREFIX/.ql-screenshot-look" ]; then
+  cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett,ms_sans_serif}.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >"$work/reg.log" 2>&1 </dev/null ||
+    { cat "$work/reg.log"; exit 1; }
+  : >"$WINEPREFIX/.ql-screenshot-look"
+fi
 
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 ini=$work/KORVA.INI
@@ -47,12 +56,13 @@ servers_order() { ini_lines | awk '/^\[/{s=$0; next} s=="[Servers]" && /=/{sub(/
 same_file() { cmp -s "$ini" "$work/before.ini"; }
 
 client_pid=""
-wait_for() {  # a report line matching the pattern, while the client runs
+wait_for() {  # wait_for PATTERN [LINES]: a report line matching it (past the first LINES), while the client runs
+  local skip=${2:-0}
   for _ in $(seq $((wait_s * 10))); do
     [ $SECONDS -lt $deadline ] || { echo "out of time"; exit 1; }
-    grep -q -- "$1" "$report" 2>/dev/null && return 0
+    tail -n +$((skip + 1)) "$report" 2>/dev/null | grep -q -- "$1" && return 0
     if [ -n "$client_pid" ] && ! kill -0 "$client_pid" 2>/dev/null; then
-      grep -q -- "$1" "$report" 2>/dev/null && return 0
+      tail -n +$((skip + 1)) "$report" 2>/dev/null | grep -q -- "$1" && return 0
       echo "the client ended without: $1"; return 1
     fi
     sleep 0.1
@@ -99,20 +109,29 @@ placed_and_painted() {  # placed_and_painted NAME: the checks of every dialog as
   check "$1: light grey background and static texts" grey_colours
 }
 # Switching windows as a person does, with the mouse: the client's other window stands in the screen's
-# top-left corner; the dialog is taken back at a bare spot near its bottom-left corner.
+# top-left corner; the dialog is taken at a bare spot near its bottom-left corner (where the report
+# says it stands).
 click_other_window() { xdotool mousemove 100 60 click 1; }
+# Without a window manager, Wine draws a dialog that was active from its start with an inactive
+# caption; switched to from the other window, it shows its active caption, as in the screenshots.
+switch_to_dialog() {
+  local lines
+  lines=$(wc -l <"$report")
+  click_other_window
+  wait_for ' active=no$' "$lines"
+  lines=$(wc -l <"$report")
+  click_dialog
+  wait_for ' active=yes$' "$lines"
+}
 click_dialog() {
-  local id X Y WIDTH HEIGHT SCREEN WINDOW
-  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-  [ -n "$id" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove $((X + 12)) $((Y + HEIGHT - 10)) click 1
+  [[ $(last_dialog) =~ \ at=(-?[0-9]+),(-?[0-9]+)\ size=([0-9]+),([0-9]+) ]] || return 1
+  xdotool mousemove $((BASH_REMATCH[1] + 12)) $((BASH_REMATCH[2] + BASH_REMATCH[4] - 10)) click 1
 }
 typed() { xdotool type --delay 80 "$1"; sleep 0.2; }
-shot() {  # shot FILE TITLE: the dialog window as it is on screen
+shot() {  # shot FILE TITLE: the dialog window as it is on screen, in full colour
   local id
   id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1)
-  [ -n "$id" ] && import -window "$id" "$shots/$1" 2>/dev/null
+  [ -n "$id" ] && import -window "$id" "PNG24:$shots/$1" 2>/dev/null
 }
 
 # ---- Server dialog, English: order, keyboard choice, masked description, rewrite on disk ----
@@ -125,7 +144,8 @@ B=PIPE:hostb:userb:secret ; spare
 C=VXD:hostc
 INI
 modules qlogin32dea.dll qlogin32deu.dll
-run en_US.UTF-8 login Ledger "$(winpath "$ini")"
+run en_US.UTF-8 login Ledger "$(winpath "$ini")" other-window
+switch_to_dialog
 check "English locale uses the library's own template" shown "dialog title=Choose Server Connection module=own"
 check "all servers, last in the file first, first preselected" shown "application=Ledger items=C|B|A selected=C description=VXD:hostc"
 check "Edit... hidden and enabled without Readonly" shown "edit=hidden,enabled"
@@ -175,7 +195,7 @@ B=TCP:hostb,2:ub:pb
 C=TCP:hostc,3:uc:pc
 D=TCP:hostd,4:ud:pd
 INI
-click_dialog "Choose Server Connection"
+click_dialog
 wait_for 'items=D|C|B|A .* active=yes$'
 check "back to the dialog: the new list, its first item selected" \
   shown "items=D|C|B|A selected=D description=TCP:hostd,4:ud:**"
@@ -250,7 +270,8 @@ check "settled by the profile: no window" bash -c "! grep -q '^dialog ' '$report
 check "settled by the profile: automatic rules" has "connect=CN_IPTCP:db1[6001]"
 
 # ---- Credentials dialog, English ----
-run en_US.UTF-8 credentials "Sign in to Ledger"
+run en_US.UTF-8 credentials "Sign in to Ledger" other-window
+switch_to_dialog
 check "credentials: own template, prompt shown" shown "dialog title=Korva Direct module=own prompt=Sign in to Ledger"
 placed_and_painted "credentials dialog"
 typed alice
@@ -284,7 +305,8 @@ Haupt=TCP:db1,1972:fibu:geheim ; Zentrale
 Ersatz=PIPE:db2 ; Ersatzserver
 INI
 modules qlogin32deu.dll
-run de_AT.UTF-8 login Ledger x
+run de_AT.UTF-8 login Ledger x other-window
+switch_to_dialog
 check "German (Austria): no DEA module, DEU serves" shown "module=qlogin32deu.dll"
 check "German template's title" shown "dialog title=Serververbindung w"
 placed_and_painted "German server dialog"
@@ -294,7 +316,8 @@ check "German template: same description control" shown "description=TCP:db1,197
 shot server-de.png "Serververbindung"
 keys Escape
 finish
-run de_AT.UTF-8 credentials "Bitte anmelden"
+run de_AT.UTF-8 credentials "Bitte anmelden" other-window
+switch_to_dialog
 check "German credentials template" shown "module=qlogin32deu.dll prompt=Bitte anmelden"
 placed_and_painted "German credentials dialog"
 typed bob
