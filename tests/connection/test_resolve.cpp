@@ -232,7 +232,7 @@ TEST_F(Resolve, OneShotKeyFate) {
 // Behind an empty name the one-shot key is still read and taken.
 TEST_F(Resolve, OneShotKeyBehindAnEmptyNameIsTaken) {
   WriteProfile("[Brontel]\r\n=x\r\nMServer..=A\r\n[Servers]\r\nA=TCP:h,1\r\n");
-  Outputs out;
+  LoginBuffers out;
   EXPECT_EQ(Run("App", &out), 1);
   EXPECT_EQ(ReadProfile(), "[Brontel]\r\n=x\r\n[Servers]\r\nA=TCP:h,1\r\n");
 }
