@@ -39,7 +39,7 @@ std::vector<CheckProblem> CheckProfileFile(const std::string& path) {
   if (platform::provider::ResolveProfilePath(named.c_str(), &where))
     profile = platform::provider::LoadProfile(where);
   if (profile == nullptr) return {{0, "", "", "cannot be read: " + WhyUnreadable(named), ""}};
-  if (platform::provider::StartsWithUtf16Mark(profile->bytes)) {
+  if (!profile->rewritable) {
     return {{1, "", "",
              "the file is UTF-16: the library never rewrites it (a chosen server is not remembered, a "
              "one-shot key never deleted); save it as 8-bit text",

@@ -72,31 +72,36 @@ std::string WhyNotWritable(const std::string& path, const struct stat& file) {
 
 }  // namespace
 
+void CheckPasswordExposure(const std::string& path, int line, const std::string& server,
+                           std::vector<CheckProblem>* out) {
+  struct stat file;
+  if (::stat(path.c_str(), &file) != 0) return;
+  if ((file.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+    const char* who = (file.st_mode & S_IROTH) != 0 ? "every user" : "its group";
+    out->push_back({line, kServersSection, server,
+                    std::string("holds a password, and the file can be read by ") + who + " (mode " +
+                        Octal(file.st_mode) + ")",
+                    "chmod go-rwx " + ShellQuoted(path)});
+  }
+  const std::string folder = FolderOf(path);
+  struct stat dir;
+  if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+      (dir.st_mode & S_ISVTX) == 0) {
+    out->push_back({line, kServersSection, server,
+                    "holds a password, and the folder " + folder + " can be written by " +
+                        ((dir.st_mode & S_IWOTH) != 0 ? "every user" : "its group") + " (mode " +
+                        Octal(dir.st_mode) + "), who can put another file in its place",
+                    "chmod go-w " + ShellQuoted(folder)});
+  }
+}
+
 void CheckProfileAccess(const std::string& path, const ParsedProfile& profile,
                         std::vector<CheckProblem>* out) {
   struct stat file;
   if (::stat(path.c_str(), &file) != 0) return;
   int line = 0;
   std::string server;
-  if (FirstPasswordEntry(profile, &line, &server)) {
-    if ((file.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-      const char* who = (file.st_mode & S_IROTH) != 0 ? "every user" : "its group";
-      out->push_back({line, kServersSection, server,
-                      std::string("holds a password, and the file can be read by ") + who + " (mode " +
-                          Octal(file.st_mode) + ")",
-                      "chmod go-rwx " + ShellQuoted(path)});
-    }
-    const std::string folder = FolderOf(path);
-    struct stat dir;
-    if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
-        (dir.st_mode & S_ISVTX) == 0) {
-      out->push_back({line, kServersSection, server,
-                      "holds a password, and the folder " + folder + " can be written by " +
-                          ((dir.st_mode & S_IWOTH) != 0 ? "every user" : "its group") + " (mode " +
-                          Octal(dir.st_mode) + "), who can put another file in its place",
-                      "chmod go-w " + ShellQuoted(folder)});
-    }
-  }
+  if (FirstPasswordEntry(profile, &line, &server)) CheckPasswordExposure(path, line, server, out);
   char oneShot[kValueSize];
   ReadProfileValue(kBrontelSection, kOneShotKey, 0, oneShot, static_cast<int>(sizeof oneShot));
   if (oneShot[0] == '\0') return;

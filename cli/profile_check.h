@@ -31,5 +31,10 @@ void CheckProfileSettings(const platform::provider::ParsedProfile& profile, std:
 void CheckProfileAccess(const std::string& path, const platform::provider::ParsedProfile& profile,
                         std::vector<CheckProblem>* out);
 
+// Who may read or replace a file whose [Servers] entry server (on line) holds a password: readable by
+// group or others, or in a folder others may write without the sticky bit.
+void CheckPasswordExposure(const std::string& path, int line, const std::string& server,
+                           std::vector<CheckProblem>* out);
+
 // The 1-based line of key in section as the provider finds it (first section, first key), or 0.
 int LineOfKey(const platform::provider::ParsedProfile& profile, const char* section, const std::string& key);

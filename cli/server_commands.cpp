@@ -10,6 +10,7 @@
 #include "base/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/profile_check.h"
 #include "entry/connection_entry.h"
 #include "entry/entry_compose.h"
 #include "platform/platform.h"
@@ -144,6 +145,11 @@ void AddServerAdd(CLI::App& server) {
     }
     Write(path, kServersSection, o->name, entry);
     WipeBuffer(entry, sizeof entry);
+    if (!o->askPassword) return;
+    std::vector<CheckProblem> exposed;
+    CheckPasswordExposure(path, 0, o->name, &exposed);
+    for (const CheckProblem& problem : exposed)
+      Note("[Servers] " + o->name + ": " + problem.message + "; fix: " + problem.fix);
   });
 }
 

@@ -1,7 +1,8 @@
 // Read/write round trips through the Linux profile provider on random files: after a write the key
 // reads back as the value written (trimmed, one pair of outer quotes dropped), and every line the write
-// did not concern is byte-identical. Deletes change one place only. What the provider refuses (line
-// breaks in names or values, UTF-16 files) must leave the file as it was.
+// did not concern is byte-identical. Deletes change one place only. A UTF-16LE file is compared by its
+// text and must stay UTF-16LE. What the provider refuses (line breaks in names or values, UTF-16BE
+// files, UTF-16LE files that would not come back byte for byte) must leave the file as it was.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/profile_lines.h"
 #include "platform/platform.h"
+#include "platform/posix/provider/profile_encoding.h"
 
 namespace {
 
@@ -54,8 +56,11 @@ std::string Read(const std::string& section, const std::string& key, const std::
   return out;
 }
 
-bool StartsWithUtf16Mark(const std::string& s) {
-  return s.size() >= 2 && ((s[0] == '\xFF' && s[1] == '\xFE') || (s[0] == '\xFE' && s[1] == '\xFF'));
+namespace provider = platform::provider;
+
+// The text a write edits: a UTF-16LE file's as UTF-8, any other file's bytes as they are.
+std::string TextOf(const std::string& file, bool utf16) {
+  return utf16 ? provider::Utf16LeToUtf8(std::string_view(file).substr(2)) : file;
 }
 
 }  // namespace
@@ -77,22 +82,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const bool breaks =
       HasLineBreak(section) || (form != 2 && HasLineBreak(key)) || (form == 0 && HasLineBreak(value));
-  if (breaks || StartsWithUtf16Mark(before)) {
+  const platform::ProfileEncoding encoding = provider::EncodingOf(before);
+  const bool utf16 = encoding == platform::ProfileEncoding::kUtf16Le;
+  const bool unwritable =
+      encoding == platform::ProfileEncoding::kUtf16Be || (utf16 && !provider::Utf16LeRoundTrips(before));
+  if (breaks || unwritable) {
     fuzz::Require(!written, "a refused write reported success");
     fuzz::Require(after == before, "a refused write changed the file");
     return 0;
   }
   fuzz::Require(written, "a write into a writable folder failed");
+  if (utf16) fuzz::Require(provider::EncodingOf(after) == encoding, "a UTF-16LE file lost its encoding");
+  const std::string beforeText = TextOf(before, utf16);
+  const std::string afterText = TextOf(after, utf16);
+  // Into a UTF-16LE file a byte of no UTF-8 character is written as '?', so only UTF-8 reads back.
+  auto kept = [utf16](const std::string& text) {
+    return !utf16 || provider::Utf16LeToUtf8(provider::Utf8ToUtf16Le(text)) == text;
+  };
+  const bool textKept = kept(section) && kept(key) && kept(value);
   if (form == 2) return 0;  // a section delete keeps the section's comments: no one-place rule
   if (form == 1) {
-    fuzz::Require(fuzz::ChangedAtOnePlace(before, after, 1, 0), "a key delete changed other lines");
+    fuzz::Require(fuzz::ChangedAtOnePlace(beforeText, afterText, 1, 0), "a key delete changed other lines");
     return 0;
   }
   // At most one line replaced; at most three endings added: a line break after an unterminated last
   // line, a new section's header and its key line.
-  const bool onePlace = fuzz::ChangedAtOnePlace(before, after, 1, 3);
+  const bool onePlace = fuzz::ChangedAtOnePlace(beforeText, afterText, 1, 3);
   const bool readBack =
-      !PlainSection(section) || !PlainKey(key) || Read(section, key, path) == ReadBack(value);
+      !PlainSection(section) || !PlainKey(key) || !textKept || Read(section, key, path) == ReadBack(value);
   if (!onePlace || !readBack) {
     fuzz::Show("section", section);
     fuzz::Show("key", key);

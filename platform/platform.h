@@ -41,6 +41,24 @@ class ProfileUpdate {
   void* lock_ = nullptr;  // the platform's lock object, null when not held
 };
 
+// The encoding of a profile file's text, told by its first bytes.
+enum class ProfileEncoding {
+  kBytes,    // 8-bit text of the code page, as it is; also a missing or unreadable file
+  kUtf16Le,  // UTF-16LE (byte order mark FF FE): read as text of the code page, as Windows reads it
+  kUtf16Be,  // UTF-16BE (mark FE FF): Windows reads its bytes as 8-bit text; on Linux it reads as empty
+};
+// The encoding of the profile file named (for a missing or unreadable file kBytes).
+ProfileEncoding GetProfileEncoding(const char* file);
+// The encoding that a file's first bytes tell (size may be below 2).
+inline ProfileEncoding EncodingOfFirstBytes(const char* bytes, size_t size) {
+  if (size < 2) return ProfileEncoding::kBytes;
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  const auto second = static_cast<unsigned char>(bytes[1]);
+  if (first == 0xFF && second == 0xFE) return ProfileEncoding::kUtf16Le;
+  if (first == 0xFE && second == 0xFF) return ProfileEncoding::kUtf16Be;
+  return ProfileEncoding::kBytes;
+}
+
 // The folder the profile file falls back to (the Windows directory; /etc on Linux). Returns its length,
 // or 0 on failure; at most size - 1 characters are written.
 uint32_t GetWindowsDirectoryA(char* out, uint32_t size);

@@ -11,20 +11,54 @@
 namespace {
 
 constexpr uint32_t kMovableZeroed = platform::kGmemMoveable | platform::kGmemZeroInit;
-// The listing's work block: what the platform may fill, and two NULs more that it never touches, so
-// the walk over the names ends inside the block whatever the platform wrote.
-constexpr size_t kKeyListBlockSize = kKeyListSize + 2;
-
-StringList ListFromNames(const char* names) {
-  int count = CountStrings(names);
-  if (count <= 0) return nullptr;  // a listing that opens with an empty name lists nothing
-  StringList list = ResizeStringList(nullptr, count);
-  const char* name = names;
-  for (int i = 0; i < count; ++i) {
-    SetStringListItem(list, i, name);
-    name += std::strlen(name) + 1;
+// Calls take(name) for each name of a listing of listed characters, each up to its NUL. The count the
+// platform returns says where the listing ends, so an empty name (a "=value" line) is passed over
+// rather than taken for the end: the keys after it count as much as the ones before. When the listing
+// was cut, its last name may be cut too: it is left out, since a cut name would name another key.
+template <typename Take>
+void ForEachListedName(const char* names, size_t listed, bool cut, Take take) {
+  for (size_t at = 0; at < listed;) {
+    const auto* nul = static_cast<const char*>(std::memchr(names + at, '\0', listed - at));
+    if (nul == nullptr) return;  // a name whose NUL lies past the count was cut
+    const size_t next = static_cast<size_t>(nul - names) + 1;
+    if (next - at > 1 && !(cut && next >= listed)) take(names + at);
+    at = next;
   }
+}
+
+// The list is made at its full count first, so that a long listing costs no reallocation per name.
+StringList ListFromNames(const char* names, size_t listed, bool cut) {
+  int32_t count = 0;
+  ForEachListedName(names, listed, cut, [&count](const char*) { ++count; });
+  StringList list = ResizeStringList(nullptr, count);
+  int32_t index = 0;
+  ForEachListedName(names, listed, cut, [&](const char* name) { SetStringListItem(list, index++, name); });
   return list;
+}
+
+// One answer of the platform in the block's size bytes; the names are read up to the count it returns,
+// never up to a closing NUL (Wine ends a cut listing with one NUL only).
+int32_t ListKeysInto(platform::MemHandle block, size_t size, const char* section) {
+  auto* names = static_cast<char*>(platform::GlobalLock(block));
+  if (names == nullptr) return 0;
+  std::memset(names, 0, size);  // no byte of an earlier answer survives
+  const auto listed = static_cast<int32_t>(platform::GetPrivateProfileStringA(
+      section, nullptr, "", names, static_cast<uint32_t>(size), GetProfilePath()));
+  platform::GlobalUnlock(block);
+  return listed;
+}
+
+// Whether the section holds a key of empty name (a "=value" line): read with two different defaults,
+// such a key gives the same text twice, an absent one each default. Wine answers a listing that starts
+// with an empty name as an empty one (0 and no names), so this tells such a section from an empty one.
+bool HoldsEmptyNamedKey(const char* section) {
+  char key[1] = {'\0'};  // writable: Windows' A functions may fault on a read-only empty name
+  char first[2] = {'\x01', '\0'};
+  char second[2] = {'\x02', '\0'};
+  char value[2][4];
+  platform::GetPrivateProfileStringA(section, key, first, value[0], sizeof value[0], GetProfilePath());
+  platform::GetPrivateProfileStringA(section, key, second, value[1], sizeof value[1], GetProfilePath());
+  return std::strcmp(value[0], value[1]) == 0;
 }
 
 }  // namespace
@@ -36,15 +70,31 @@ int CountStrings(const char* sequence) {
   return count;
 }
 
+// The work block grows while the platform's answer says the listing was cut: it then returns its
+// size - 2 (an exact fit reads the same, so it is asked again too). Growth stops at kKeyListLimit or
+// when memory is refused; the names listed by then count, the cut last one left out. A section whose
+// only names are empty gives a list of none (count 0), a missing or empty section none at all.
 StringList ListSectionKeys(const char* section) {
-  platform::MemHandle block = platform::GlobalAlloc(kMovableZeroed, kKeyListBlockSize);
-  auto* names = static_cast<char*>(platform::GlobalLock(block));
-  StringList list = nullptr;
-  if (names != nullptr) {
-    auto listed = static_cast<int32_t>(
-        platform::GetPrivateProfileStringA(section, nullptr, "", names, kKeyListSize, GetProfilePath()));
-    if (listed > 0) list = ListFromNames(names);
-    platform::GlobalUnlock(block);
+  size_t size = kKeyListSize;
+  platform::MemHandle block = platform::GlobalAlloc(kMovableZeroed, size);
+  if (block == nullptr) return nullptr;
+  int32_t listed = 0;
+  bool cut = false;
+  for (;;) {
+    listed = ListKeysInto(block, size, section);
+    cut = listed == static_cast<int32_t>(size - 2);
+    if (!cut || size * 2 > kKeyListLimit ||
+        platform::GlobalReAlloc(block, size * 2, kMovableZeroed) == nullptr)
+      break;
+    size *= 2;
+  }
+  // A section whose only names are empty lists no names, but it is not empty: a list of none.
+  StringList list = listed <= 0 && HoldsEmptyNamedKey(section) ? ResizeStringList(nullptr, 0) : nullptr;
+  if (listed > 0) {
+    if (const auto* names = static_cast<const char*>(platform::GlobalLock(block))) {
+      list = ListFromNames(names, static_cast<size_t>(listed), cut);
+      platform::GlobalUnlock(block);
+    }
   }
   platform::GlobalFree(block);
   return list;

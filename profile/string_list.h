@@ -28,8 +28,8 @@ int32_t GetStringListCount(StringList list);
 // The item handle of a slot (null for an empty slot, a null list or an index outside the list).
 platform::MemHandle GetStringListItem(StringList list, int32_t index);
 // Copies the item's whole text into buffer, which the caller sizes for it; the empty text if none.
-// Names listed from the profile file can be as long as the key listing (kKeyListSize), so a caller
-// whose buffer is smaller than that uses GetStringListTextBounded.
+// Names listed from the profile file can be of any length, so a caller with a fixed buffer uses
+// GetStringListTextBounded or StringListItemText.
 char* GetStringListText(char* buffer, StringList list, int32_t index);
 // As GetStringListText, but never writes more than size bytes (the text is cut to fit; a size below 1
 // or a null buffer writes nothing).

@@ -1,14 +1,17 @@
-// One automatic resolution on a profile of 50 application keys and 100 servers, against its floor:
-// opening, reading and closing the profile once plus the signature's sampled reads of the file. The
-// ratio of the two shows what listing, looking up and parsing cost beyond touching the file.
+// One automatic resolution on a profile of 50 and of 1,000 application keys and 100 servers, against
+// its floor: opening, reading and closing the profile once plus the signature's sampled reads of the
+// file. The ratio of the two shows what listing, looking up and parsing cost beyond touching the file.
+// 1,000 application keys list in about 27 KB, so the key listing is asked again with more room.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "codec/file_signature.h"
 #include "connection/resolve.h"
@@ -16,12 +19,12 @@
 
 namespace {
 
-constexpr int kApplications = 50;
 constexpr int kServers = 100;
-constexpr size_t kReadChunk = 64 * 1024;  // one read takes the whole test profile (about 9 KB)
+constexpr size_t kReadChunk = 64 * 1024;  // one read takes the whole test profile (at most 45 KB)
+// The provider trusts its cached parse only of a file older than its timestamp margin (100 ms).
+constexpr auto kSettle = std::chrono::milliseconds(150);
 
-// The profile, made once before the first profile access fixes its path. The application resolved
-// is the last of the fifty, so the walk passes every key; the default key stands first.
+// The profile's path, fixed before the first profile access fixes it for the process.
 const std::string& ProfilePath() {
   static std::string path;
   if (path.empty()) {
@@ -29,24 +32,37 @@ const std::string& ProfilePath() {
     std::filesystem::create_directories(folder);
     setenv("KORVAINI", folder.c_str(), 1);
     std::atexit([] { std::filesystem::remove_all(std::filesystem::path(ProfilePath()).parent_path()); });
-    std::ofstream file(folder + "/KORVA.INI", std::ios::binary | std::ios::trunc);
+    path = GetProfilePath();
+  }
+  return path;
+}
+
+// Writes the profile with the given number of application keys; the application resolved is the last
+// of them, so the walk passes every key; the default key stands first.
+const std::string& WriteProfile(int applications) {
+  const std::string& path = ProfilePath();
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << "; bench profile\r\n[Brontel]\r\nMServer=server0\r\nTimeout=30,60\r\nReadonly=0\r\n";
-    for (int i = 0; i < kApplications; ++i) {
-      file << "MServer.Application" << i << "=server" << (i * 2 + 1) << " ; application " << i << "\r\n";
+    for (int i = 0; i < applications; ++i) {
+      file << "MServer.Application" << i << "=server" << (i % kServers) << " ; application " << i << "\r\n";
     }
     file << "[Servers]\r\n";
     for (int i = 0; i < kServers; ++i) {
       file << "server" << i << "=TCP:dbhost" << i << ",70" << i % 10 << ":user" << i << ":pw" << i
            << " ; database server number " << i << "\r\n";
     }
-    path = GetProfilePath();
   }
+  std::this_thread::sleep_for(kSettle);
   return path;
 }
 
 void BM_ResolveLogin(benchmark::State& state) {
-  const std::string& profile = ProfilePath();
-  const std::string application = "Application" + std::to_string(kApplications - 1);
+  const auto applications = static_cast<int>(state.range(0));
+  const std::string& profile = WriteProfile(applications);
+  const std::string application = "Application" + std::to_string(applications - 1);
+  const std::string expected = "CN_IPTCP:dbhost" + std::to_string((applications - 1) % kServers) + "[70" +
+                               std::to_string((applications - 1) % kServers % 10) + "]";
   uint32_t signature = 0;
   char connect[kConnectSize];
   char username[kUsernameSize];
@@ -59,15 +75,15 @@ void BM_ResolveLogin(benchmark::State& state) {
   }
   if (ResolveLoginFromProfile(application.c_str(), profile.c_str(), &signature, connect, username,
                               password) != 1 ||
-      std::string(connect) != "CN_IPTCP:dbhost99[709]") {
+      std::string(connect) != expected) {
     state.SkipWithError("the bench profile did not resolve as expected");
   }
 }
-BENCHMARK(BM_ResolveLogin);
+BENCHMARK(BM_ResolveLogin)->ArgName("application_keys")->Arg(50)->Arg(1000);
 
 // The floor: the profile opened, read whole and closed once, and the signature of the same file.
 void BM_Floor(benchmark::State& state) {
-  const std::string& profile = ProfilePath();
+  const std::string& profile = WriteProfile(static_cast<int>(state.range(0)));
   static char buffer[kReadChunk];
   for (auto _ : state) {
     const int fd = ::open(profile.c_str(), O_RDONLY | O_CLOEXEC);
@@ -77,6 +93,6 @@ void BM_Floor(benchmark::State& state) {
     benchmark::DoNotOptimize(ComputeFileSignature(profile.c_str()));
   }
 }
-BENCHMARK(BM_Floor);
+BENCHMARK(BM_Floor)->ArgName("application_keys")->Arg(50)->Arg(1000);
 
 }  // namespace

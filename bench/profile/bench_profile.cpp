@@ -52,7 +52,7 @@ void BM_ListServerNames(benchmark::State& state) {
     FreeStringList(list);
   }
 }
-BENCHMARK(BM_ListServerNames)->Arg(10)->Arg(100)->Arg(250);
+BENCHMARK(BM_ListServerNames)->Arg(10)->Arg(100)->Arg(250)->Arg(1000);
 
 void BM_NamespaceMap(benchmark::State& state) {
   UseProfile(static_cast<int>(state.range(0)));

@@ -42,6 +42,17 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   return ::WritePrivateProfileStringA(section, key, value, file) != FALSE;
 }
 
+ProfileEncoding GetProfileEncoding(const char* file) {
+  HANDLE handle = ::CreateFileA(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return ProfileEncoding::kBytes;
+  char mark[2] = {0, 0};
+  DWORD got = 0;
+  const BOOL read = ::ReadFile(handle, mark, sizeof mark, &got, nullptr);
+  ::CloseHandle(handle);
+  return read != FALSE ? EncodingOfFirstBytes(mark, got) : ProfileEncoding::kBytes;
+}
+
 namespace {
 // One mutex for the session orders this library's own instances around a read and the write that
 // depends on it; the profile functions themselves stay Windows' own.

@@ -63,6 +63,20 @@ TEST(ListOfferedServers, ServersAreDistinctWithFirstSpellingKept) {
   EXPECT_EQ(Offered("App"), (std::vector<std::string>{"c", "b", "A"}));
 }
 
+// A [Servers] section longer than the first key listing: every server is offered, the last first and
+// whole, never a name cut where the listing was cut.
+TEST(ListOfferedServers, LongServersSectionIsOfferedWhole) {
+  std::string profile = "[Servers]\r\n";
+  std::vector<std::string> offered;
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = std::string("SRV").append(std::to_string(1000 + i));
+    profile.append(name).append("=TCP:h").append(std::to_string(i)).append("\r\n");
+    offered.insert(offered.begin(), name);
+  }
+  WriteProfile(profile);
+  EXPECT_EQ(Offered("App"), offered);
+}
+
 TEST(ListOfferedServers, NothingToOffer) {
   WriteProfile("[Brontel]\r\nMServer=A\r\n");
   EXPECT_EQ(ListOfferedServers("App"), nullptr);

@@ -95,6 +95,20 @@ const Scenario kScenarios[] = {
     {"no profile file at all", nullptr, "App", 2, Outcome::kNothing, nullptr, nullptr, nullptr},
     {"no server key", "[Brontel]\r\nTimeout=30\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2,
      Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
+    // A "=value" line lists as an empty name; the keys after it still count, and a section of such lines
+    // only is not empty.
+    {"empty name first: one-shot key", "[Brontel]\r\n=x\r\nMServer..=A\r\n[Servers]\r\nA=TCP:h,1\r\n", "App",
+     1, Outcome::kAll, "CN_IPTCP:h[1]", "", ""},
+#ifdef _WIN32
+    // Wine's kernel32 lists no names behind an empty one: the default key is not seen.
+    {"empty name first: default key", "[Brontel]\r\n=x\r\nMServer=A\r\n[Servers]\r\nA=TCP:h,1:u\r\n", "App",
+     2, Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
+#else
+    {"empty name first: default key", "[Brontel]\r\n=x\r\nMServer=A\r\n[Servers]\r\nA=TCP:h,1:u\r\n", "App",
+     1, Outcome::kAll, "CN_IPTCP:h[1]", "u", ""},
+#endif
+    {"only an empty name: signature stored", "[Brontel]\r\n=x\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2,
+     Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
     {"empty application key overrules default",
      "[Brontel]\r\nMServer=A\r\nMServer.App=\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2, Outcome::kSignatureOnly,
      nullptr, nullptr, nullptr},
@@ -235,6 +249,14 @@ TEST_F(Resolve, OneShotKeyFate) {
         "[Brontel]\r\nMServer=A\r\n" + (row.deleted ? std::string() : oneShotLine) + rest;
     EXPECT_EQ(ReadProfile(), expected);
   }
+}
+
+// Behind an empty name the one-shot key is still read and taken.
+TEST_F(Resolve, OneShotKeyBehindAnEmptyNameIsTaken) {
+  WriteProfile("[Brontel]\r\n=x\r\nMServer..=A\r\n[Servers]\r\nA=TCP:h,1\r\n");
+  Outputs out;
+  EXPECT_EQ(Run("App", &out), 1);
+  EXPECT_EQ(ReadProfile(), "[Brontel]\r\n=x\r\n[Servers]\r\nA=TCP:h,1\r\n");
 }
 
 // Deleting the one-shot key removes its line and nothing else: comments, blank lines, spacing and

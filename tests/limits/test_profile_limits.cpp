@@ -1,5 +1,6 @@
 // The profile's fixed widths at their edges: the 256-byte value buffer (through the reader and the
-// export), the 4096-byte key listing, and the namespace map's 32-byte key and 16380-byte work text.
+// export), the key listing (4096 bytes at first, grown while cut), and the namespace map's 32-byte key
+// and 16380-byte work text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,9 +105,12 @@ TEST(ValueBufferLimits, ExportCopiesWhatTheCallersSizeHolds) {
   }
 }
 
-TEST(KeyListingLimits, ListingIsCutWithinTheListingBuffer) {
-  for (size_t total :
-       {size_t{4093}, size_t{4094}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{4098}, size_t{20000}}) {
+// The export hands the caller the platform's listing, cut to the caller's 4096 bytes; the library's
+// own listing asks again with twice the room while the answer says it was cut, so it holds every name
+// whatever the total, also where a total fits one of its sizes exactly (4096, 8192, 16384).
+TEST(KeyListingLimits, ExportIsCutToTheCallersSizeTheLibraryListsEveryKey) {
+  for (size_t total : {size_t{4093}, size_t{4094}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{4098},
+                       size_t{8190}, size_t{8191}, size_t{8192}, size_t{16383}, size_t{20000}}) {
     SCOPED_TRACE("names totalling " + std::to_string(total) + " bytes");
     const std::vector<std::string> names = NamesTotalling(total);
     std::string profile = "[K]\r\n";
@@ -116,12 +120,12 @@ TEST(KeyListingLimits, ListingIsCutWithinTheListingBuffer) {
     // What a listing of 4096 bytes holds: every name while they and the closing NUL fit with a byte
     // to spare, else the first 4094 characters with the last name cut, and two NULs.
     const bool fits = total + 1 < kKeyListSize;
-    std::vector<std::string> expected = names;
+    std::vector<std::string> exported = names;
     if (!fits) {
       std::string all;
       for (const std::string& name : names) all += name + '\0';
       all.resize(kKeyListSize - 2);
-      expected = NamesOf(all.c_str(), all.size());
+      exported = NamesOf(all.c_str(), all.size());
     }
 
     GuardedBuffer out(kKeyListSize);
@@ -129,8 +133,8 @@ TEST(KeyListingLimits, ListingIsCutWithinTheListingBuffer) {
     EXPECT_TRUE(out.GuardsIntact());
     EXPECT_EQ(listed, static_cast<int>(fits ? total : kKeyListSize - 2));
     // Windows ends a cut listing with two NULs; Wine writes only the first and leaves the last byte
-    // alone, so the names are read up to that byte, as the library's own listing block ensures.
-    EXPECT_EQ(Summary(NamesOf(out.data(), kKeyListSize - 1)), Summary(expected));
+    // alone, so the names are read up to that byte.
+    EXPECT_EQ(Summary(NamesOf(out.data(), kKeyListSize - 1)), Summary(exported));
     if (!fits) {
       EXPECT_EQ(out.data()[kKeyListSize - 2], '\0');
     }
@@ -140,7 +144,7 @@ TEST(KeyListingLimits, ListingIsCutWithinTheListingBuffer) {
     for (int32_t i = 0; i < GetStringListCount(list); ++i)
       listedNames.push_back(StringListItemText(list, i).text());
     FreeStringList(list);
-    EXPECT_EQ(Summary(listedNames), Summary(expected));
+    EXPECT_EQ(listedNames, names);
   }
 }
 

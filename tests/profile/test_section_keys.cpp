@@ -30,15 +30,37 @@ TEST(SectionKeys, ListsKeysInFileOrderOrNothing) {
   }
 }
 
-TEST(SectionKeys, NamesBeyondTheListingAreCutByThePlatformNotOverrun) {
-  std::string file = "[Many]\r\n";
-  for (int i = 0; i < 300; ++i) file.append("key_number_").append(std::to_string(1000 + i)).append("=x\r\n");
-  WriteProfile(file);
-  Names names = TakeItems(ListSectionKeys("Many"));
-  ASSERT_GT(names.size(), 200u);  // 15 bytes a name: about 270 of them fit the 4096 bytes
-  EXPECT_LT(names.size(), 300u);
-  EXPECT_EQ(names.front(), "key_number_1000");
-  for (const std::string& name : names) EXPECT_LE(name.size(), 15u);
+TEST(SectionKeys, EveryKeyIsListedHoweverLongTheSection) {
+  // 300 names of 15 bytes overflow the first 4096-byte answer; one name longer than it overflows it
+  // alone; the names after an empty one ("=x") count too, and a section of empty names lists none.
+  std::string many = "[Many]\r\n";
+  Names manyNames;
+  for (int i = 0; i < 300; ++i) {
+    manyNames.push_back(std::string("key_number_").append(std::to_string(1000 + i)));
+    many.append(manyNames.back()).append("=x\r\n");
+  }
+  const std::string huge(5000, 'h');
+  WriteProfile(many + "[Huge]\r\na=1\r\n" + huge + "=2\r\nz=3\r\n" +
+               "[EmptyFirst]\r\n=x\r\nMServer=A\r\n = y\r\nb=2\r\n[OnlyEmpty]\r\n=x\r\n");
+  struct Row {
+    const char* label;
+    const char* section;
+    Names expect;
+  } rows[] = {
+      {"300 names", "Many", manyNames},
+      {"a name longer than the first answer", "Huge", {"a", huge, "z"}},
+#ifdef _WIN32
+      // Wine's kernel32 answers a listing that starts with an empty name as an empty one.
+      {"names after an empty one", "EmptyFirst", {}},
+#else
+      {"names after an empty one", "EmptyFirst", {"MServer", "b"}},
+#endif
+      {"only empty names: a list of none", "OnlyEmpty", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(TakeItems(ListSectionKeys(row.section)), row.expect);
+  }
 }
 
 TEST(SectionKeys, ServerNamesAreDistinctWithTheFirstSpellingKept) {

@@ -53,6 +53,15 @@ constexpr std::string_view kLfOnly = "[S]\nname=v\nother=w\n";
 constexpr std::string_view kHeaders = "[[odd\r\nx=1\r\n[sec]x]\r\nk=2\r\n";
 constexpr std::string_view kNameless = "[]\r\n=val_no_key\r\n";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF[S]\r\na=1\r\n[T]\r\nb=2\r\n";
+// "[S]\r\na=1\r\n[T]\r\nb=2\r\n" in UTF-16, little- and big-endian, each after its byte order mark.
+constexpr std::string_view kUtf16Le =
+    "\xFF\xFE[\0S\0]\0\r\0\n\0a\0=\0"
+    "1\0\r\0\n\0[\0T\0]\0\r\0\n\0b\0=\0"
+    "2\0\r\0\n\0"sv;
+constexpr std::string_view kUtf16Be =
+    "\xFE\xFF\0[\0S\0]\0\r\0\n\0a\0=\0"
+    "1\0\r\0\n\0[\0T\0]\0\r\0\n\0b\0=\0"
+    "2\0\r\0\n"sv;
 constexpr std::string_view kNone = "";
 
 }  // namespace
@@ -109,6 +118,18 @@ const ProfileCase kProfileCases[] = {
      R"(ret=3 out=def\0)", R"(ret=1 out=1\0)"},
     {"UTF-8 mark, later sections", kUtf8Mark, false, Call::kString, "T", "b", "def", 64, 0,
      R"(ret=1 out=2\0)", nullptr},
+    // Windows reads a UTF-16LE file as UTF-16 and hands the A functions its text in the code page
+    // (UTF-8 in our provider, so only ASCII text reads the same on both).
+    {"UTF-16LE file, value", kUtf16Le, false, Call::kString, "T", "b", "def", 64, 0, R"(ret=1 out=2\0)",
+     nullptr},
+    {"UTF-16LE file, key list", kUtf16Le, false, Call::kString, "S", nullptr, "", 64, 0, R"(ret=2 out=a\0\0)",
+     nullptr},
+    {"UTF-16LE file, section list", kUtf16Le, false, Call::kString, nullptr, nullptr, "", 64, 0,
+     R"(ret=4 out=S\0T\0\0)", nullptr},
+    {"UTF-16LE file, integer", kUtf16Le, false, Call::kInt, "S", "a", nullptr, 0, 7, "ret=1", nullptr},
+    // Windows 10 does not know the UTF-16BE mark: no line of its bytes is a header. Wine reads it.
+    {"UTF-16BE file", kUtf16Be, false, Call::kString, "T", "b", "def", 64, 0, R"(ret=3 out=def\0)",
+     R"(ret=1 out=2\0)"},
 
     // ---- Defaults and small buffers ----
     {"default loses trailing spaces", kValues, false, Call::kString, "section1", "nokey", "default   ", 64, 0,
@@ -220,6 +241,14 @@ const ProfileCase kProfileCases[] = {
     {"write to a UTF-8 marked file", kUtf8Mark, false, Call::kWrite, "S", "c", "3", 0, 0,
      R"(ret=1 file=\xEF\xBB\xBF[S]\r\na=1\r\n[T]\r\nb=2\r\n[S]\r\nc=3\r\n)",
      R"(ret=1 file=\xEF\xBB\xBF[S]\r\na=1\r\nc=3\r\n[T]\r\nb=2\r\n)"},
+    // Windows keeps a UTF-16LE file in UTF-16LE, edited in place; a file of only its mark gains a line
+    // break before its first section (Wine adds none).
+    {"write to a UTF-16LE file", kUtf16Le, false, Call::kWrite, "S", "c", "3", 0, 0,
+     R"(ret=1 file=\xFF\xFE[\0S\0]\0\r\0\n\0a\0=\01\0\r\0\n\0c\0=\03\0\r\0\n\0[\0T\0]\0\r\0\n\0b\0=\02\0\r\0\n\0)",
+     nullptr},
+    {"write to a UTF-16LE mark alone", "\xFF\xFE"sv, false, Call::kWrite, "S", "k", "v", 0, 0,
+     R"(ret=1 file=\xFF\xFE\r\0\n\0[\0S\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0)",
+     R"(ret=1 file=\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0)"},
     {"delete key keeps the header", "[App3]\r\nkey5=string5\r\n", false, Call::kWrite, "App3", "key5",
      nullptr, 0, 0, R"(ret=1 file=[App3]\r\n)", nullptr},
     {"delete missing key", "[S]\r\nk=v\r\n", false, Call::kWrite, "S", "other", nullptr, 0, 0,

@@ -129,20 +129,6 @@ TEST_F(ProviderWrites, LineBreaksInArgumentsAreRefused) {
   }
 }
 
-// Files starting with a UTF-16 mark are never rewritten, in either byte order.
-TEST_F(ProviderWrites, Utf16FilesAreLeftIntact) {
-  for (std::string_view marked :
-       {std::string_view("\xFF\xFE[\0S\0]\0", 8), std::string_view("\xFE\xFF\0[\0S\0]", 8)}) {
-    Put(marked);
-    EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
-    EXPECT_FALSE(platform::WritePrivateProfileStringA("S", nullptr, nullptr, path_.c_str()));
-    EXPECT_EQ(Take(), std::string(marked));
-    char value[8] = "xxxxxxx";
-    EXPECT_EQ(platform::GetPrivateProfileStringA("S", "k", "d", value, sizeof value, path_.c_str()), 1u);
-    EXPECT_STREQ(value, "d");
-  }
-}
-
 TEST_F(ProviderWrites, ArgumentFormsWithoutAFile) {
   EXPECT_TRUE(platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()));  // "flush"
   EXPECT_FALSE(platform::WritePrivateProfileStringA(nullptr, "k", "v", path_.c_str()));

@@ -56,12 +56,13 @@ servers_order() { ini_lines | awk '/^\[/{s=$0; next} s=="[Servers]" && /=/{sub(/
 same_file() { cmp -s "$ini" "$work/before.ini"; }
 
 client_pid=""
-wait_for() {  # a report line matching the pattern, while the client runs
+wait_for() {  # wait_for PATTERN [LINES]: a report line matching it (past the first LINES), while the client runs
+  local skip=${2:-0}
   for _ in $(seq $((wait_s * 10))); do
     [ $SECONDS -lt $deadline ] || { echo "out of time"; exit 1; }
-    grep -q -- "$1" "$report" 2>/dev/null && return 0
+    tail -n +$((skip + 1)) "$report" 2>/dev/null | grep -q -- "$1" && return 0
     if [ -n "$client_pid" ] && ! kill -0 "$client_pid" 2>/dev/null; then
-      grep -q -- "$1" "$report" 2>/dev/null && return 0
+      tail -n +$((skip + 1)) "$report" 2>/dev/null | grep -q -- "$1" && return 0
       echo "the client ended without: $1"; return 1
     fi
     sleep 0.1
@@ -114,10 +115,13 @@ click_other_window() { xdotool mousemove 100 60 click 1; }
 # Without a window manager, Wine draws a dialog that was active from its start with an inactive
 # caption; switched to from the other window, it shows its active caption, as in the screenshots.
 switch_to_dialog() {
+  local lines
+  lines=$(wc -l <"$report")
   click_other_window
-  wait_for ' active=no$'
+  wait_for ' active=no$' "$lines"
+  lines=$(wc -l <"$report")
   click_dialog
-  wait_for ' active=yes$'
+  wait_for ' active=yes$' "$lines"
 }
 click_dialog() {
   [[ $(last_dialog) =~ \ at=(-?[0-9]+),(-?[0-9]+)\ size=([0-9]+),([0-9]+) ]] || return 1

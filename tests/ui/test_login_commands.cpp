@@ -3,6 +3,7 @@
 // no waiting where there is no terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,22 @@ TEST(QloginServerAdd, PasswordAskedOnTheTerminal) {
     EXPECT_EQ(ReadProfile(), row.fileAfter);
     for (const char* typed : {"s3c", "pwOne", "pwTwo", "*"})
       EXPECT_FALSE(Shows(outcome, typed)) << outcome.screen;
+  }
+}
+
+// A password written into a file others can read is pointed out, with the command that fixes it.
+TEST(QloginServerAdd, PasswordInAFileOthersCanReadIsPointedOut) {
+  for (const mode_t mode : {0600, 0644}) {
+    SCOPED_TRACE(mode);
+    WriteProfile("[Servers]\r\nA=TCP:a\r\n");
+    ASSERT_EQ(chmod(ProfileFile().c_str(), mode), 0);
+    const TerminalOutcome outcome =
+        RunOnTerminal(Qlogin({"server", "add", "B", "--protocol", "TCP", "--host", "hb", "--password"}),
+                      {{"Password: ", "pw\r"}, {"Password again: ", "pw\r"}});
+    ASSERT_TRUE(outcome.completed) << outcome.screen;
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(Shows(outcome, "can be read by every user (mode 0644); fix: chmod go-rwx"), mode == 0644)
+        << outcome.screen;
   }
 }
 

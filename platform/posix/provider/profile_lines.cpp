@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/posix/provider/profile_encoding.h"
+
 namespace platform::provider {
 namespace {
 
@@ -59,17 +61,21 @@ unsigned char AsciiLower(char c) {
 
 }  // namespace
 
-bool StartsWithUtf16Mark(std::string_view bytes) {
-  return bytes.size() >= 2 &&
-         ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-}
-
 ParsedProfile ParseProfile(std::string bytes) {
   ParsedProfile parsed;
-  parsed.bytes = std::move(bytes);
   parsed.eol = "\r\n";
+  parsed.encoding = EncodingOf(bytes);
+  if (bytes.size() > kMaxProfileBytes || parsed.encoding == ProfileEncoding::kUtf16Be) {
+    parsed.rewritable = parsed.encoding != ProfileEncoding::kUtf16Be;
+    parsed.bytes = std::move(bytes);
+    return parsed;
+  }
+  if (parsed.encoding == ProfileEncoding::kUtf16Le) parsed.rewritable = Utf16LeRoundTrips(bytes);
+  parsed.bytes = parsed.encoding == ProfileEncoding::kUtf16Le
+                     ? Utf16LeToUtf8(std::string_view(bytes).substr(2))
+                     : std::move(bytes);
   const std::string& b = parsed.bytes;
-  if (b.size() > kMaxProfileBytes || StartsWithUtf16Mark(b)) return parsed;
+  if (b.size() > kMaxProfileBytes) return parsed;
   const auto size = static_cast<uint32_t>(b.size());
   bool eolSeen = false;
   uint32_t pos = 0;

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace platform::provider {
 
 enum class LineKind : uint8_t {
@@ -49,7 +51,11 @@ struct KeyIndex {
 };
 
 struct ParsedProfile {
-  std::string bytes;
+  std::string bytes;  // the file's text: its bytes, or a UTF-16LE file's text as UTF-8 without the mark
+  ProfileEncoding encoding = ProfileEncoding::kBytes;
+  // False for a UTF-16BE file, and for a UTF-16LE one whose text would not come back byte for byte (a
+  // unit read as '?', an odd last byte): writing either would change bytes no edit touched.
+  bool rewritable = true;
   std::vector<Line> lines;
   std::vector<SectionSpan> sections;  // in file order, duplicates included
   std::string_view eol;               // the file's first line break; "\r\n" when it has none
@@ -65,11 +71,9 @@ struct ParsedProfile {
 // Largest profile the provider reads or rewrites; offsets are 32-bit and a profile is a few KB.
 inline constexpr size_t kMaxProfileBytes = 64u << 20;  // 64 MiB
 
-// Splits and classifies bytes (at most kMaxProfileBytes). A file starting with a UTF-16 byte order
-// mark yields no lines: the provider neither decodes nor rewrites such a file.
+// Splits and classifies a file's bytes (at most kMaxProfileBytes). A UTF-16LE file is read as its text
+// converted to UTF-8, as Windows reads it into the code page; a UTF-16BE file yields no lines.
 ParsedProfile ParseProfile(std::string bytes);
-
-bool StartsWithUtf16Mark(std::string_view bytes);
 
 // Windows' blanks inside a profile line: space, tab and vertical tab.
 inline bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }

@@ -28,12 +28,13 @@ void ForEachSectionName(const ParsedProfile& profile, Visit visit) {
 }
 
 // Calls visit(name) for each key of the section in file order, duplicates included; comments, blank
-// lines, lines without '=' and keys with an empty name are left out.
+// lines and lines without '=' are left out. A "=value" line is listed with its empty name, as Wine
+// lists it (Windows' answer is not known), so a listing may hold an empty name anywhere.
 template <typename Visit>
 void ForEachKeyName(const ParsedProfile& profile, const SectionSpan& span, Visit visit) {
   for (uint32_t i = span.header + 1; i < span.stop; ++i) {
     const Line& line = profile.lines[i];
-    if (line.kind == LineKind::kKey && line.nameEnd > line.nameBegin) visit(profile.Name(line));
+    if (line.kind == LineKind::kKey) visit(profile.Name(line));
   }
 }
 

@@ -1,5 +1,7 @@
 // GetPrivateProfileStringA and GetPrivateProfileIntA on Linux, with Windows' results for values,
 // name lists, defaults and small buffers.
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "base/text_copy.h"
@@ -29,8 +31,12 @@ class ListWriter {
   ListWriter(char* out, uint32_t size) : out_(out), size_(size), limit_(size >= 2 ? size - 2 : 0) {}
 
   void Add(std::string_view name) {
-    for (char c : name) Put(c);
-    Put('\0');
+    if (total_ < limit_) {
+      const size_t room = static_cast<size_t>(limit_ - total_);
+      std::memcpy(out_ + total_, name.data(), std::min(room, name.size()));
+      if (name.size() < room) out_[total_ + name.size()] = '\0';
+    }
+    total_ += name.size() + 1;
   }
 
   uint32_t Finish() {
@@ -53,11 +59,6 @@ class ListWriter {
   }
 
  private:
-  void Put(char c) {
-    if (total_ < limit_) out_[total_] = c;
-    ++total_;
-  }
-
   char* out_;
   uint32_t size_;
   uint32_t limit_;
@@ -98,6 +99,11 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
   std::string_view value = FindValue(profile.get(), section, key, &found);
   if (!found) value = ProfileDefaultText(def);
   return static_cast<uint32_t>(CopyTextN(out, size, value.data(), value.size()));
+}
+
+ProfileEncoding GetProfileEncoding(const char* file) {
+  std::shared_ptr<const ParsedProfile> profile = LoadNamed(file);
+  return profile != nullptr ? profile->encoding : ProfileEncoding::kBytes;
 }
 
 uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t def, const char* file) {

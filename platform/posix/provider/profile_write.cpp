@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/posix/provider/file_replace.h"
 #include "platform/posix/provider/profile_edit.h"
+#include "platform/posix/provider/profile_encoding.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/posix/provider/system_calls.h"
 
@@ -39,7 +40,10 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   provider::ReadOutcome read = provider::ReadWholeFile(lock.Folder(), path.name.c_str(), &bytes, &status);
   if (read == provider::ReadOutcome::kFailed) return false;
   const bool missing = read == provider::ReadOutcome::kMissing;
-  if (provider::StartsWithUtf16Mark(bytes)) return false;  // never rewritten: we do not write UTF-16
+  // A UTF-16LE file is edited as its UTF-8 text and written back in UTF-16LE, as Windows keeps it; only
+  // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
+  const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
+  if (!parsed.rewritable) return false;
   // A file the caller may not write stays as it is, as on Windows, though the folder would allow the
   // rename: a read-only profile is how an administrator freezes it.
   if (!missing && provider::Sys().faccessat(lock.Folder(), path.name.c_str(), W_OK, AT_EACCESS) != 0)
@@ -52,11 +56,15 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   } else if (value == nullptr) {
     edit.kind = provider::EditKind::kDeleteKey;
   }
-  const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
   std::string changed;
   if (!provider::EditProfile(parsed, edit, &changed)) {
     if (!missing) return true;  // nothing to change: the file is not touched
     // A deletion in a missing file leaves an empty file behind, as on Windows.
+  }
+  if (parsed.encoding == ProfileEncoding::kUtf16Le) {
+    // A file of nothing but its mark gains a line break before its first section, as on Windows.
+    if (parsed.bytes.empty() && !changed.empty()) changed.insert(0, parsed.eol);
+    changed = provider::Utf16LeFile(changed);
   }
   bool ok = provider::ReplaceFile(lock.Folder(), path.name, changed, missing ? nullptr : &status);
   provider::ForgetProfile(named.full);
