@@ -55,9 +55,10 @@ add_custom_command(OUTPUT ${QL_CHANGELOG_GZ}
   COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/changelog > ${QL_CHANGELOG_GZ}
   DEPENDS ${PROJECT_BINARY_DIR}/changelog VERBATIM)
 add_custom_target(ql_changelog ALL DEPENDS ${QL_CHANGELOG_GZ})
+configure_file(${QL_PACKAGING_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
 foreach(component runtime dev tool)
   string(TOUPPER ${component} upper)
-  install(FILES ${QL_PACKAGING_DIR}/copyright ${QL_CHANGELOG_GZ}
+  install(FILES ${PROJECT_BINARY_DIR}/copyright ${QL_CHANGELOG_GZ}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QL_${upper}_PACKAGE} COMPONENT ${component})
 endforeach()
 

@@ -114,6 +114,19 @@ TEST_F(DialogLimits, ServerDialogKeysTheApplicationByItsFirst119Characters) {
   }
 }
 
+// A server name is read from the list into 256 bytes: one longer is taken as no choice, never cut to a
+// name that OK would write into [Servers] as a key of its own.
+TEST_F(DialogLimits, ServerNamesLongerThanTheirBufferAreNeverWritten) {
+  for (size_t length : {254, 255, 256, 300}) {
+    SCOPED_TRACE("server name of " + std::to_string(length) + " characters");
+    const std::string profile = "[Servers]\r\nA=TCP:ha:ua\r\n" + Pattern(length) + "=TCP:hl:ul\r\n";
+    WriteProfile(profile);  // the long name comes last, so it is offered first
+    const bool fits = length < kValueSize;
+    EXPECT_EQ(ChooseFirst("App"), fits ? "1|CN_IPTCP:hl[6001]|ul||intact" : "1||||intact");
+    EXPECT_EQ(ReadProfile(), profile);
+  }
+}
+
 TEST_F(DialogLimits, CredentialsKeepAtMost248UsernameCharactersAndA255CharacterPrompt) {
   char secretCode[kPasswordCodeSize];
   Export<EncryptFn>(1)("secret", secretCode);
