@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/change_check.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/profile_lines.h"
 #include "platform/platform.h"
 #include "platform/posix/provider/profile_encoding.h"
 

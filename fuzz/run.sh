@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs fuzz targets of a built fuzz preset, each for SECONDS on a scratch copy of its seed corpus, so a
-# run never adds files to the tree. Usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...] (default: all).
+# run never adds files to the tree. Usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...] (default: every
+# target of BUILD_DIR/fuzz/targets.txt, which fuzz/CMakeLists.txt writes).
 # Exits non-zero when any target finds a failure; its input is kept in BUILD_DIR/fuzz-runs/<target>/.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -8,7 +9,7 @@ build=$1
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=($(ls "$here/corpus"))
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets <"$build/fuzz/targets.txt"
 rc=0
 for target in "${targets[@]}"; do
   work=$build/fuzz-runs/$target

@@ -20,8 +20,9 @@ packages=(
   xvfb xdotool x11-apps imagemagick locales
   # system calls per file signature (bench/codec/count_syscalls.sh)
   strace
-  # static and dynamic checks (scripts/static-checks.sh, scripts/memcheck.sh)
-  clang-tidy cppcheck valgrind
+  # static and dynamic checks (scripts/static-checks.sh, scripts/memcheck.sh), the layout check
+  # (scripts/check-format.sh)
+  clang-tidy cppcheck valgrind clang-format
   # the benchmarks' reference INI parser is found through pkg-config
   pkg-config
   # packages (scripts/package.sh, tests/package): the Windows import library (llvm-dlltool) and a

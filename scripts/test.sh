@@ -1,11 +1,34 @@
 #!/bin/bash
 # Every test of both builds: the native build under ASan and UBSan, the win32 build under Wine.
-# Exits non-zero when anything fails to build or any test fails; ends with ctest's summary of each.
+# Exits non-zero when anything fails to build or any test fails; ends with the counts of each stage,
+# read from the result files ctest writes, and one tally over both builds.
 set -u
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
 rc=0
 summary=()
+# The counts of ctest's JUnit file: "N tests: P passed, F failed[, S skipped]", then each failed test.
+junit_tally() {
+  local xml suite tests failures skipped
+  xml=$(tr '\n' ' ' <"$1")
+  suite=$(grep -o '<testsuite [^>]*' <<<"$xml" | head -1)
+  count() { grep -oE "[[:space:]]$1=\"[0-9]+\"" <<<"$suite" | grep -oE '[0-9]+' || echo 0; }
+  tests=$(count tests) failures=$(count failures) skipped=$(($(count skipped) + $(count disabled)))
+  echo "$tests tests: $((tests - failures - skipped)) passed, $failures failed$([ $skipped = 0 ] || echo ", $skipped skipped")"
+  grep -oE '<testcase name="[^"]*"[^>]*status="fail"' <<<"$xml" | sed -E 's/<testcase name="([^"]*)".*/  failed: \1/'
+}
+# The same of the results file that `ctest -T memcheck` writes (it writes no JUnit file in that mode).
+memcheck_tally() {
+  local xml tests failures
+  xml=$(tr '\n' ' ' <"$1")
+  tests=$(grep -oE '<Test Status="[a-z]+"' <<<"$xml" | wc -l)
+  failures=$(grep -oE '<Test Status="failed"' <<<"$xml" | wc -l)
+  echo "$tests tests: $((tests - failures)) passed, $failures failed"
+  grep -oE '<Test Status="failed">[[:space:]]*<Name>[^<]*' <<<"$xml" | sed -E 's/.*<Name>/  failed: /'
+}
+junit_files=()
+echo "=== format: every tracked C and C++ file as .clang-format lays it out"
+if bash scripts/check-format.sh; then summary+=("format: clean"); else summary+=("format: DRIFT"); rc=1; fi
 echo "=== dependencies: what the build files and scripts use, against scripts/install-deps.sh"
 if bash scripts/check-deps.sh; then summary+=("dependencies: all installed by install-deps.sh"); else summary+=("dependencies: MISSING from install-deps.sh"); rc=1; fi
 jobs=$(nproc)
@@ -17,14 +40,19 @@ for preset in native win32; do
     continue
   fi
   echo "=== $preset: ctest"
-  log=build/$preset/ctest.log
+  junit=$PWD/build/$preset/ctest-junit.xml
+  rm -f "$junit"
   # Native tests run side by side; the win32 preset runs one Wine program at a time.
   parallel=()
   [ "$preset" = native ] && parallel=(-j"$jobs")
-  ctest --preset "$preset" "${parallel[@]}" 2>&1 | tee "$log"
-  [ "${PIPESTATUS[0]}" = 0 ] || rc=1
-  while IFS= read -r line; do summary+=("$preset: $line"); done \
-    < <(grep -E 'tests passed|tests failed|Total Test time|^[[:space:]]+[0-9]+ - ' "$log")
+  ctest --preset "$preset" "${parallel[@]}" --output-junit "$junit" || rc=1
+  if [ -f "$junit" ]; then
+    junit_files+=("$junit")
+    while IFS= read -r line; do summary+=("$preset: $line"); done < <(junit_tally "$junit")
+  else
+    summary+=("$preset: NO RESULTS (ctest wrote no $junit)")
+    rc=1
+  fi
 done
 echo "=== packages: Debian packages and the Windows zip, built, checked, installed and used"
 if bash tests/package/check-packages.sh 2>&1 | tee build/packages-check.log; [ "${PIPESTATUS[0]}" = 0 ]; then
@@ -41,13 +69,13 @@ else
   rc=1
 fi
 echo "=== fuzz: configure, build, every target over a copy of its corpus"
-# clang's libFuzzer targets: a few seconds each, enough to replay every seed and kept regression input.
-fuzz_targets=(fuzz_entry fuzz_nibble fuzz_signature fuzz_provider_read fuzz_provider_write fuzz_profile_value)
-if ! cmake --preset fuzz >/dev/null || ! cmake --build --preset fuzz -j"$jobs" --target "${fuzz_targets[@]}"; then
+# clang's libFuzzer targets (fuzz/CMakeLists.txt lists them): a few seconds each, enough to replay
+# every seed and kept regression input.
+if ! cmake --preset fuzz >/dev/null || ! cmake --build --preset fuzz -j"$jobs" --target fuzz_targets; then
   summary+=("fuzz: BUILD FAILED")
   rc=1
-elif fuzz_log=$(bash fuzz/run.sh build/fuzz 3 "${fuzz_targets[@]}"); then
-  summary+=("fuzz: all ${#fuzz_targets[@]} targets ran clean")
+elif fuzz_log=$(bash fuzz/run.sh build/fuzz 3); then
+  summary+=("fuzz: all $(wc -l <build/fuzz/fuzz/targets.txt) targets ran clean")
 else
   summary+=("fuzz: FAILED")
   rc=1
@@ -56,16 +84,23 @@ echo "${fuzz_log:-}"
 echo "=== static checks: cppcheck, clang-tidy (library and tool; --all adds the tests)"
 if bash scripts/static-checks.sh; then summary+=("static checks: clean"); else summary+=("static checks: FINDINGS"); rc=1; fi
 echo "=== valgrind: every native test under memcheck, in a build without sanitizers"
-mkdir -p build/memcheck
-bash scripts/memcheck.sh 2>&1 | tee build/memcheck/memcheck.log
-[ "${PIPESTATUS[0]}" = 0 ] || rc=1
-# Reworded so the tally below counts each test once, by the two presets.
-summary+=("valgrind: $(grep -E 'tests passed|BUILD|Error' build/memcheck/memcheck.log | head -1 |
-  sed 's/tests failed out of/under memcheck failed of/')")
+rm -rf build/memcheck/Testing
+bash scripts/memcheck.sh || rc=1
+memcheck_results=build/memcheck/Testing/$(head -1 build/memcheck/Testing/TAG 2>/dev/null)/DynamicAnalysis.xml
+if [ -f "$memcheck_results" ]; then
+  while IFS= read -r line; do summary+=("valgrind: $line"); done < <(memcheck_tally "$memcheck_results")
+else
+  summary+=("valgrind: NO RESULTS (build or ctest failed)")
+  rc=1
+fi
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
-# One plain tally over both presets: "N passed, M failed".
-printf '%s\n' "${summary[@]}" | awk '/tests failed out of/ { failed += $(NF-5); total += $NF }
-  END { printf "tests: %d passed, %d failed\n", total - failed, failed }'
+# One plain tally over both presets' JUnit files: "N passed, M failed".
+passed=0 failed=0
+for junit in "${junit_files[@]}"; do
+  read -r p f < <(junit_tally "$junit" | head -1 | sed -E 's/.*: ([0-9]+) passed, ([0-9]+) failed.*/\1 \2/')
+  passed=$((passed + p)) failed=$((failed + f))
+done
+echo "tests: $passed passed, $failed failed"
 [ $rc = 0 ] && echo "all tests passed" || echo "FAILED"
 exit $rc

@@ -1,5 +1,5 @@
 // The one-place change check: the common head and tail of the two files are the untouched bytes.
-#include "fuzz/profile_lines.h"
+#include "fuzz/change_check.h"
 
 #include <algorithm>
 
