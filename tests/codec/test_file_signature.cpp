@@ -11,7 +11,7 @@
 #include "codec/file_signature.h"
 #include "codec/password_code.h"
 #include "qlogin32.h"
-#include "tests/codec/test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "qlogin32.h"
+#include "tests/support/guarded_buffer.h"
 
 namespace {
 
-constexpr char kSentinel = '#';
-constexpr size_t kOutSize = 600;  // 255 bytes encode to 510 characters and a NUL, sentinels after
+constexpr size_t kOutSize = 511;  // 255 bytes encode to 510 characters and a NUL
 
 TEST(EncryptNovell, WorkedExamples) {
   struct Row {
@@ -24,12 +24,11 @@ TEST(EncryptNovell, WorkedExamples) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    char out[kOutSize];
-    std::memset(out, kSentinel, sizeof out);
     const size_t n = std::strlen(row.encoded);
-    EXPECT_EQ(EncryptNovell(row.text, out), static_cast<int>(n));
-    EXPECT_EQ(std::memcmp(out, row.encoded, n + 1), 0);
-    for (size_t i = n + 1; i < sizeof out; ++i) ASSERT_EQ(out[i], kSentinel) << "byte " << i;
+    GuardedBuffer out(n + 1);
+    EXPECT_EQ(EncryptNovell(row.text, out.data()), static_cast<int>(n));
+    EXPECT_EQ(out.Bytes(), std::string(row.encoded, n + 1));
+    EXPECT_TRUE(out.GuardsIntact());
   }
 }
 
@@ -48,11 +47,10 @@ TEST(DecryptNovell, WorkedExamples) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    char out[kOutSize];
-    std::memset(out, kSentinel, sizeof out);
-    EXPECT_EQ(DecryptNovell(row.encoded, out), row.result);
-    EXPECT_EQ(std::string(out, row.written.size()), row.written);
-    for (size_t i = row.written.size(); i < sizeof out; ++i) ASSERT_EQ(out[i], kSentinel) << "byte " << i;
+    GuardedBuffer out(row.written.size());
+    EXPECT_EQ(DecryptNovell(row.encoded, out.data()), row.result);
+    EXPECT_EQ(out.Bytes(), row.written);
+    EXPECT_TRUE(out.GuardsIntact());
   }
 }
 
@@ -69,13 +67,12 @@ TEST(NibbleCodec, EveryByteValueRoundTrips) {
 }
 
 TEST(NibbleCodec, NullWritesNothing) {
-  char out[8];
-  std::memset(out, kSentinel, sizeof out);
-  EXPECT_EQ(EncryptNovell(nullptr, out), 0);
-  EXPECT_EQ(DecryptNovell(nullptr, out), 0);
+  GuardedBuffer out(8);
+  EXPECT_EQ(EncryptNovell(nullptr, out.data()), 0);
+  EXPECT_EQ(DecryptNovell(nullptr, out.data()), 0);
   EXPECT_EQ(EncryptNovell("Az", nullptr), 0);
   EXPECT_EQ(DecryptNovell("417:", nullptr), 0);
-  for (char c : out) EXPECT_EQ(c, kSentinel);
+  EXPECT_TRUE(out.Untouched());
 }
 
 // Encoding within the text's own buffer must not overwrite bytes still to be read.

@@ -6,11 +6,9 @@
 
 #include "codec/password_code.h"
 #include "qlogin32.h"
+#include "tests/support/guarded_buffer.h"
 
 namespace {
-
-constexpr char kSentinel = '#';
-constexpr size_t kOutSize = 16;  // room for the 7 bytes written and sentinels after them
 
 TEST(HashText, WorkedExamples) {
   std::string ascending;  // bytes 1 to 255: most steps write to position b itself, some wrap around
@@ -73,11 +71,10 @@ TEST(Encrypt, BothExportsWriteExactlySevenBytes) {
     } exports[] = {{"encrypt", encrypt, 0}, {"EncryptPswd", EncryptPswd, 6}};
     for (auto [name, function, result] : exports) {
       SCOPED_TRACE(name);
-      char out[kOutSize];
-      std::memset(out, kSentinel, sizeof out);
-      EXPECT_EQ(function(row.text, out), result);
-      EXPECT_EQ(std::memcmp(out, row.code, kPasswordCodeSize), 0) << out;
-      for (size_t i = kPasswordCodeSize; i < sizeof out; ++i) EXPECT_EQ(out[i], kSentinel) << "byte " << i;
+      GuardedBuffer out(kPasswordCodeSize);
+      EXPECT_EQ(function(row.text, out.data()), result);
+      EXPECT_EQ(out.Bytes(), std::string(row.code, kPasswordCodeSize));
+      EXPECT_TRUE(out.GuardsIntact());
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../profile/profile_test_support.h"
+#include "tests/support/profile_folder.h"
 #include "ui/offered_servers.h"
 
 namespace {

@@ -3,54 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
-#include "../profile/profile_test_support.h"
 #include "codec/file_signature.h"
 #include "connection/resolve.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/login_buffers.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 
-constexpr uint32_t kSignatureSentinel = 0xDEADBEEF;
-constexpr char kUntouched = '#';  // fills every output before a call, to show which were written
-
-// The outputs of one call, each with guard bytes behind it.
-struct Outputs {
-  uint32_t signature = kSignatureSentinel;
-  char connect[kConnectSize + 8];
-  char username[kUsernameSize + 8];
-  char password[kPasswordSize + 8];
-  Outputs() {
-    std::memset(connect, kUntouched, sizeof(connect));
-    std::memset(username, kUntouched, sizeof(username));
-    std::memset(password, kUntouched, sizeof(password));
-  }
-};
-
-// True when buffer still holds only the sentinel (size bytes).
-bool Untouched(const char* buffer, size_t size) {
-  for (size_t i = 0; i < size; ++i) {
-    if (buffer[i] != kUntouched) return false;
-  }
-  return true;
-}
-
-// A text written into a buffer of size bytes, with the guard bytes behind the buffer intact.
-void ExpectWritten(const char* buffer, size_t size, const char* expected) {
-  EXPECT_STREQ(buffer, expected);
-  EXPECT_TRUE(Untouched(buffer + size, 8)) << "written past the buffer";
+// A text written into a buffer, with the guard bytes around it intact.
+void ExpectWritten(const GuardedBuffer& buffer, const char* expected) {
+  EXPECT_EQ(buffer.Text(), expected);
+  EXPECT_TRUE(buffer.GuardsIntact()) << "written outside the buffer";
 }
 
 class Resolve : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     signedFile_ = ProfileFolder() + "/signed.bin";
-    std::ofstream(signedFile_, std::ios::binary) << "some bytes to sign, some bytes to sign";
+    WriteFileBytes(signedFile_, "some bytes to sign, some bytes to sign");
   }
-  int Run(const char* application, Outputs* out) {
-    return ResolveLoginFromProfile(application, signedFile_.c_str(), &out->signature, out->connect,
-                                   out->username, out->password);
+  int Run(const char* application, LoginBuffers* out) {
+    return ResolveLoginFromProfile(application, signedFile_.c_str(), &out->signature, out->connect.data(),
+                                   out->username.data(), out->password.data());
   }
   static uint32_t FileSignature() { return ComputeFileSignature(signedFile_.c_str()); }
   static std::string signedFile_;
@@ -154,20 +131,20 @@ TEST_F(Resolve, FailureTableAndConnectStrings) {
     } else {
       RemoveProfile();
     }
-    Outputs out;
+    LoginBuffers out;
     EXPECT_EQ(Run(s.application, &out), s.result);
-    EXPECT_EQ(out.signature, s.written == Outcome::kNothing ? kSignatureSentinel : FileSignature());
+    EXPECT_EQ(out.signature, s.written == Outcome::kNothing ? kSignatureUnset : FileSignature());
     if (s.written == Outcome::kAll) {
-      ExpectWritten(out.connect, kConnectSize, s.connect);
+      ExpectWritten(out.connect, s.connect);
     } else {
-      EXPECT_TRUE(Untouched(out.connect, sizeof(out.connect))) << "connect string written";
+      EXPECT_TRUE(out.connect.Untouched()) << "connect string written";
     }
     if (s.written == Outcome::kAll || s.written == Outcome::kCredentials) {
-      ExpectWritten(out.username, kUsernameSize, s.username);
-      ExpectWritten(out.password, kPasswordSize, s.password);
+      ExpectWritten(out.username, s.username);
+      ExpectWritten(out.password, s.password);
     } else {
-      EXPECT_TRUE(Untouched(out.username, sizeof(out.username))) << "username written";
-      EXPECT_TRUE(Untouched(out.password, sizeof(out.password))) << "password written";
+      EXPECT_TRUE(out.username.Untouched()) << "username written";
+      EXPECT_TRUE(out.password.Untouched()) << "password written";
     }
   }
 }
@@ -191,9 +168,9 @@ TEST_F(Resolve, ApplicationKeysAtTheirLimit) {
     SCOPED_TRACE(row.label);
     WriteProfile("[Brontel]\r\nMServer=D\r\n" + row.listedKey +
                  "=A\r\n[Servers]\r\nA=VXD:app\r\nD=VXD:default\r\n");
-    Outputs out;
+    LoginBuffers out;
     EXPECT_EQ(Run(row.application.c_str(), &out), 1);
-    EXPECT_STREQ(out.connect, row.connect);
+    EXPECT_EQ(out.connect.Text(), row.connect);
   }
 }
 
@@ -203,9 +180,10 @@ TEST_F(Resolve, UnopenableFileSignsAsZero) {
   WriteProfile(kLedgerPayroll);
   for (const char* file : {"/no/such/folder/file.bin", static_cast<const char*>(nullptr)}) {
     SCOPED_TRACE(file != nullptr ? file : "null path");
-    Outputs out;
-    EXPECT_EQ(
-        ResolveLoginFromProfile("Ledger", file, &out.signature, out.connect, out.username, out.password), 1);
+    LoginBuffers out;
+    EXPECT_EQ(ResolveLoginFromProfile("Ledger", file, &out.signature, out.connect.data(), out.username.data(),
+                                      out.password.data()),
+              1);
     EXPECT_EQ(out.signature, 0u);
   }
 }
@@ -214,14 +192,14 @@ TEST_F(Resolve, OneShotKeyIsConsumedOnce) {
   WriteProfile(
       "[Brontel]\r\nMServer.App=A\r\nMServer..=B\r\n"
       "[Servers]\r\nA=VXD:a\r\nB=VXD:b\r\n");
-  Outputs first, second;
+  LoginBuffers first, second;
   EXPECT_EQ(Run("App", &first), 1);
-  EXPECT_STREQ(first.connect, "CN_VXD:b");
+  EXPECT_EQ(first.connect.Text(), "CN_VXD:b");
   EXPECT_EQ(ReadProfile(), "[Brontel]\r\nMServer.App=A\r\n[Servers]\r\nA=VXD:a\r\nB=VXD:b\r\n");
   EXPECT_EQ(Run("Other", &second), 2) << "the one-shot key served one call only";
-  Outputs third;
+  LoginBuffers third;
   EXPECT_EQ(Run("App", &third), 1);
-  EXPECT_STREQ(third.connect, "CN_VXD:a");
+  EXPECT_EQ(third.connect.Text(), "CN_VXD:a");
 }
 
 // What happens to the one-shot key for values that do not settle the connection.
@@ -243,7 +221,7 @@ TEST_F(Resolve, OneShotKeyFate) {
     const std::string oneShotLine = std::string("MServer..=") + row.value + "\r\n";
     const std::string rest = "[Servers]\r\nA=VXD:a\r\n";
     WriteProfile("[Brontel]\r\nMServer=A\r\n" + oneShotLine + rest);
-    Outputs out;
+    LoginBuffers out;
     EXPECT_EQ(Run("App", &out), row.result);
     const std::string expected =
         "[Brontel]\r\nMServer=A\r\n" + (row.deleted ? std::string() : oneShotLine) + rest;
@@ -254,7 +232,7 @@ TEST_F(Resolve, OneShotKeyFate) {
 // Behind an empty name the one-shot key is still read and taken.
 TEST_F(Resolve, OneShotKeyBehindAnEmptyNameIsTaken) {
   WriteProfile("[Brontel]\r\n=x\r\nMServer..=A\r\n[Servers]\r\nA=TCP:h,1\r\n");
-  Outputs out;
+  LoginBuffers out;
   EXPECT_EQ(Run("App", &out), 1);
   EXPECT_EQ(ReadProfile(), "[Brontel]\r\n=x\r\n[Servers]\r\nA=TCP:h,1\r\n");
 }
@@ -272,9 +250,9 @@ TEST_F(Resolve, OneShotDeletionKeepsTheRestOfTheFile) {
       "; site profile\n[Brontel]\n  MServer = A   ; default\n\n"
       "Timeout=30\n[Servers]\nA=VXD:a\nB=VXD:b\n";
   WriteProfile(before);
-  Outputs out;
+  LoginBuffers out;
   EXPECT_EQ(Run("App", &out), 1);
-  EXPECT_STREQ(out.connect, "CN_VXD:b");
+  EXPECT_EQ(out.connect.Text(), "CN_VXD:b");
   EXPECT_EQ(ReadProfile(), after);
 }
 

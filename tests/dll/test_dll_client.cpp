@@ -1,10 +1,9 @@
 // QLOGIN32.dll as a legacy client uses it: loaded by name, functions taken by ordinal (and by name),
-// called through __stdcall pointers. Uses only the public header and system headers.
+// called through __stdcall pointers. Uses only the public header, system headers and the tests' helpers.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,6 +11,9 @@
 
 #include "checked_call.h"
 #include "qlogin32.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 
@@ -66,14 +68,12 @@ constexpr char kApplication[] = "DllClient";  // settled by the test profile: no
 constexpr char kServerEntry[] = "TCP:db1,1972:dbuser:secret ; test server";
 constexpr size_t kSignedFileSize = 1000;  // large enough that the signature samples it (311 bytes and up)
 
-// Output buffers of the sizes the header promises, with room for a sentinel tail.
+// Output buffers of the sizes the header promises.
 constexpr size_t kConnectSize = 52;   // GetLoginInfo's connect string
 constexpr size_t kUsernameSize = 64;  // GetLoginInfo's username
 constexpr size_t kPasswordSize = 16;  // GetLoginInfo's password
 constexpr size_t kTextSize = 256;     // profile texts: 255 characters and the NUL
 constexpr size_t kCodeSize = 7;       // six code characters and the NUL
-constexpr size_t kSentinelTail = 16;  // bytes past a buffer that must stay untouched
-constexpr char kSentinel = '\x5A';
 
 // LoadLibraryA / FreeLibrary as a client does it.
 class Library {
@@ -94,58 +94,28 @@ class Library {
   HMODULE module_;
 };
 
-std::string JoinPath(const std::string& dir, const char* name) { return dir + "\\" + name; }
-
 class DllClient : public ::testing::Test {
  protected:
-  // One folder per run for the profile file and the signed file; KORVAINI names it before the library
-  // first looks for its profile.
+  // The program's profile folder holds the profile file and the signed file; KORVAINI names it before
+  // the library first looks for its profile.
   static void SetUpTestSuite() {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
-    dir_ = std::string(temp) + "qlogin32-dll-client-" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    ASSERT_EQ(_putenv(("KORVAINI=" + dir_).c_str()), 0);
-    profile_ = JoinPath(dir_, "KORVA.INI");
+    profile_ = ProfileFile();
     const std::string app_key = std::string("MServer.") + kApplication;
     ASSERT_TRUE(WritePrivateProfileStringA("Brontel", app_key.c_str(), "ONE", profile_.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringA("Brontel", "Timeout", "30,90", profile_.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringA("Servers", "ONE", kServerEntry, profile_.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringA("Namespace", "alpha", "1", profile_.c_str()));
-    signed_ = JoinPath(dir_, "signed.bin");
-    FILE* file = std::fopen(signed_.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    for (size_t i = 0; i < kSignedFileSize; ++i) std::fputc(static_cast<int>(i * 7 % 251 + 1), file);
-    std::fclose(file);
-  }
-  static void TearDownTestSuite() {
-    DeleteFileA(profile_.c_str());
-    DeleteFileA(signed_.c_str());
-    RemoveDirectoryA(dir_.c_str());
+    signed_ = ProfileFolder() + "\\signed.bin";
+    std::string bytes(kSignedFileSize, '\0');
+    for (size_t i = 0; i < kSignedFileSize; ++i) bytes[i] = static_cast<char>(i * 7 % 251 + 1);
+    ASSERT_TRUE(WriteFileBytes(signed_, bytes));
   }
 
-  static std::string dir_;
   static std::string profile_;
   static std::string signed_;
 };
-std::string DllClient::dir_;
 std::string DllClient::profile_;
 std::string DllClient::signed_;
-
-// A buffer of one output's size followed by a sentinel tail that no call may reach.
-template <size_t N>
-struct Guarded {
-  char bytes[N + kSentinelTail];
-  Guarded() { std::memset(bytes, kSentinel, sizeof bytes); }
-  bool TailIntact() const { return SentinelFrom(N); }
-  bool Untouched() const { return SentinelFrom(0); }
-  bool SentinelFrom(size_t start) const {
-    for (size_t i = start; i < sizeof bytes; ++i)
-      if (bytes[i] != kSentinel) return false;
-    return true;
-  }
-  uint32_t arg() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes)); }
-};
 
 uint32_t Arg(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
@@ -178,13 +148,13 @@ TEST_F(DllClient, ExportsNothingBeyondTheTable) {
 TEST_F(DllClient, EveryExportPopsItsArgumentsAtAnyStackAlignment) {
   Library library;
   ASSERT_NE(library.module(), nullptr);
-  Guarded<kCodeSize> code;
-  Guarded<kTextSize> text;
-  Guarded<kConnectSize> connect;
-  Guarded<kUsernameSize> username;
-  Guarded<kPasswordSize> password;
-  Guarded<kTextSize> dialog_username;
-  Guarded<kCodeSize> dialog_code;
+  GuardedBuffer code(kCodeSize, GuardedBuffer::kSentinel);
+  GuardedBuffer text(kTextSize, GuardedBuffer::kSentinel);
+  GuardedBuffer connect(kConnectSize, GuardedBuffer::kSentinel);
+  GuardedBuffer username(kUsernameSize, GuardedBuffer::kSentinel);
+  GuardedBuffer password(kPasswordSize, GuardedBuffer::kSentinel);
+  GuardedBuffer dialog_username(kTextSize, GuardedBuffer::kSentinel);
+  GuardedBuffer dialog_code(kCodeSize, GuardedBuffer::kSentinel);
   uint32_t signature = 0;
   // Every argument list below returns at once: the application is settled by the profile, and the
   // credentials dialog is given an owner window that does not exist, which the dialog service refuses.
@@ -194,20 +164,20 @@ TEST_F(DllClient, EveryExportPopsItsArgumentsAtAnyStackAlignment) {
     uint32_t args[7];
     int repeats;  // per alignment; the calls that read files take fewer
   } rows[] = {
-      {1, {Arg("abc"), code.arg()}, 2500},
-      {2, {Arg("abc"), code.arg()}, 2500},
+      {1, {Arg("abc"), Arg(code.data())}, 2500},
+      {2, {Arg("abc"), Arg(code.data())}, 2500},
       {3,
-       {0, Arg(kApplication), Arg(signed_.c_str()), Arg(&signature), connect.arg(), username.arg(),
-        password.arg()},
+       {0, Arg(kApplication), Arg(signed_.c_str()), Arg(&signature), Arg(connect.data()),
+        Arg(username.data()), Arg(password.data())},
        10},
-      {4, {text.arg(), kTextSize}, 25},
+      {4, {Arg(text.data()), kTextSize}, 25},
       {5, {Arg("Brontel"), Arg("Timeout"), 7}, 25},
       {6, {Arg(signed_.c_str())}, 25},
-      {7, {no_such_window, Arg("prompt"), dialog_username.arg(), dialog_code.arg()}, 25},
-      {8, {Arg("Servers"), Arg("ONE"), Arg(""), text.arg(), kTextSize}, 25},
+      {7, {no_such_window, Arg("prompt"), Arg(dialog_username.data()), Arg(dialog_code.data())}, 25},
+      {8, {Arg("Servers"), Arg("ONE"), Arg(""), Arg(text.data()), kTextSize}, 25},
       {9, {}, 25},
-      {10, {Arg("Az"), text.arg()}, 2500},
-      {11, {Arg("417:"), text.arg()}, 2500},
+      {10, {Arg("Az"), Arg(text.data())}, 2500},
+      {11, {Arg("417:"), Arg(text.data())}, 2500},
       {12, {}, 2500},
   };
   for (const CallRow& row : rows) {
@@ -230,8 +200,9 @@ TEST_F(DllClient, EveryExportPopsItsArgumentsAtAnyStackAlignment) {
       }
     }
   }
-  for (bool intact : {code.TailIntact(), text.TailIntact(), connect.TailIntact(), username.TailIntact(),
-                      password.TailIntact(), dialog_username.TailIntact(), dialog_code.TailIntact()})
+  for (bool intact :
+       {code.GuardsIntact(), text.GuardsIntact(), connect.GuardsIntact(), username.GuardsIntact(),
+        password.GuardsIntact(), dialog_username.GuardsIntact(), dialog_code.GuardsIntact()})
     EXPECT_TRUE(intact);
 }
 
@@ -273,14 +244,14 @@ TEST_F(DllClient, CodecsGiveTheirWorkedExamplesByOrdinal) {
   };
   for (const CodeRow& row : code_rows) {
     SCOPED_TRACE(row.label);
-    Guarded<kCodeSize> code;
-    EXPECT_EQ(encrypt_fn(row.text, code.bytes), 0);
-    EXPECT_STREQ(code.bytes, row.code);
-    EXPECT_TRUE(code.TailIntact());
-    Guarded<kCodeSize> pswd;
-    EXPECT_EQ(encrypt_pswd(row.text, pswd.bytes), 6);
-    EXPECT_STREQ(pswd.bytes, row.code);
-    EXPECT_TRUE(pswd.TailIntact());
+    GuardedBuffer code(kCodeSize, GuardedBuffer::kSentinel);
+    EXPECT_EQ(encrypt_fn(row.text, code.data()), 0);
+    EXPECT_STREQ(code.data(), row.code);
+    EXPECT_TRUE(code.GuardsIntact());
+    GuardedBuffer pswd(kCodeSize, GuardedBuffer::kSentinel);
+    EXPECT_EQ(encrypt_pswd(row.text, pswd.data()), 6);
+    EXPECT_STREQ(pswd.data(), row.code);
+    EXPECT_TRUE(pswd.GuardsIntact());
   }
 
   auto encrypt_novell = library.ByOrdinal<EncryptFn>(10);
@@ -301,11 +272,11 @@ TEST_F(DllClient, CodecsGiveTheirWorkedExamplesByOrdinal) {
   };
   for (const NibbleRow& row : nibble_rows) {
     SCOPED_TRACE(row.label);
-    Guarded<8> out;  // every output above fits 8 bytes
-    EXPECT_EQ(row.function(row.text, out.bytes), row.result);
+    GuardedBuffer out(8, GuardedBuffer::kSentinel);  // every output above fits 8 bytes
+    EXPECT_EQ(row.function(row.text, out.data()), row.result);
     if (row.out != nullptr) {
-      EXPECT_STREQ(out.bytes, row.out);
-      EXPECT_TRUE(out.TailIntact());
+      EXPECT_STREQ(out.data(), row.out);
+      EXPECT_TRUE(out.GuardsIntact());
     } else {
       EXPECT_TRUE(out.Untouched());
     }
@@ -315,25 +286,25 @@ TEST_F(DllClient, CodecsGiveTheirWorkedExamplesByOrdinal) {
 TEST_F(DllClient, SettingsComeFromTheProfileFile) {
   Library library;
   ASSERT_NE(library.module(), nullptr);
-  Guarded<kTextSize> text;
+  GuardedBuffer text(kTextSize, GuardedBuffer::kSentinel);
   // GetTarvoProfileString hands the value on as stored: the ';' and what follows stay.
-  EXPECT_EQ(library.ByOrdinal<GetTarvoProfileStringFn>(8)("Servers", "one", "", text.bytes, kTextSize),
+  EXPECT_EQ(library.ByOrdinal<GetTarvoProfileStringFn>(8)("Servers", "one", "", text.data(), kTextSize),
             static_cast<int>(std::strlen(kServerEntry)));
-  EXPECT_STREQ(text.bytes, kServerEntry);
-  EXPECT_TRUE(text.TailIntact());
+  EXPECT_STREQ(text.data(), kServerEntry);
+  EXPECT_TRUE(text.GuardsIntact());
   EXPECT_EQ(library.ByOrdinal<GetTarvoProfileIntFn>(5)("Brontel", "Timeout", 7), 30);
   EXPECT_EQ(library.ByOrdinal<GetTarvoProfileIntFn>(5)("Brontel", "Missing", 7), 7);
   EXPECT_EQ(library.ByOrdinal<NoArgumentFn>(9)(), 30 + 90 * 65536);
-  Guarded<kTextSize> map;
-  EXPECT_EQ(library.ByOrdinal<GetNamespaceMapFn>(4)(map.bytes, kTextSize), 7);
-  EXPECT_STREQ(map.bytes, "alpha=1");
-  EXPECT_TRUE(map.TailIntact());
+  GuardedBuffer map(kTextSize, GuardedBuffer::kSentinel);
+  EXPECT_EQ(library.ByOrdinal<GetNamespaceMapFn>(4)(map.data(), kTextSize), 7);
+  EXPECT_STREQ(map.data(), "alpha=1");
+  EXPECT_TRUE(map.GuardsIntact());
 }
 
 // The profile path is found once per load of the library: a changed KORVAINI counts only after the
 // library has been unloaded and loaded again.
 TEST_F(DllClient, ProfileFolderIsFixedUntilTheLibraryIsUnloaded) {
-  const std::string empty_dir = dir_ + "\\elsewhere";
+  const std::string empty_dir = ProfileFolder() + "\\elsewhere";
   ASSERT_TRUE(CreateDirectoryA(empty_dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   auto read_int = [](const Library& library) {
     return library.ByOrdinal<GetTarvoProfileIntFn>(5)("Brontel", "Timeout", -1);
@@ -350,7 +321,7 @@ TEST_F(DllClient, ProfileFolderIsFixedUntilTheLibraryIsUnloaded) {
     ASSERT_NE(library.module(), nullptr);
     EXPECT_EQ(read_int(library), -1) << "a fresh load kept the old path";
   }
-  ASSERT_EQ(_putenv(("KORVAINI=" + dir_).c_str()), 0);
+  ASSERT_EQ(_putenv(("KORVAINI=" + ProfileFolder()).c_str()), 0);
   RemoveDirectoryA(empty_dir.c_str());
   Library library;
   EXPECT_EQ(read_int(library), 30);
@@ -359,21 +330,21 @@ TEST_F(DllClient, ProfileFolderIsFixedUntilTheLibraryIsUnloaded) {
 TEST_F(DllClient, GetLoginInfoSettledByTheProfileAsksNothing) {
   Library library;
   ASSERT_NE(library.module(), nullptr);
-  Guarded<kConnectSize> connect;
-  Guarded<kUsernameSize> username;
-  Guarded<kPasswordSize> password;
+  GuardedBuffer connect(kConnectSize, GuardedBuffer::kSentinel);
+  GuardedBuffer username(kUsernameSize, GuardedBuffer::kSentinel);
+  GuardedBuffer password(kPasswordSize, GuardedBuffer::kSentinel);
   uint32_t signature = 0;
   EXPECT_EQ(library.ByOrdinal<GetLoginInfoFn>(3)(nullptr, kApplication, signed_.c_str(), &signature,
-                                                 connect.bytes, username.bytes, password.bytes),
+                                                 connect.data(), username.data(), password.data()),
             1);
-  EXPECT_STREQ(connect.bytes, "CN_IPTCP:db1[1972]");
-  EXPECT_STREQ(username.bytes, "dbuser");
-  EXPECT_STREQ(password.bytes, "secret");
+  EXPECT_STREQ(connect.data(), "CN_IPTCP:db1[1972]");
+  EXPECT_STREQ(username.data(), "dbuser");
+  EXPECT_STREQ(password.data(), "secret");
   EXPECT_EQ(signature, library.ByOrdinal<GetSignatureFn>(6)(signed_.c_str()));
   EXPECT_NE(signature, 0u);
-  EXPECT_TRUE(connect.TailIntact());
-  EXPECT_TRUE(username.TailIntact());
-  EXPECT_TRUE(password.TailIntact());
+  EXPECT_TRUE(connect.GuardsIntact());
+  EXPECT_TRUE(username.GuardsIntact());
+  EXPECT_TRUE(password.GuardsIntact());
 }
 
 // A window handle that names no window makes the dialog service refuse at once: the result is its
@@ -381,10 +352,10 @@ TEST_F(DllClient, GetLoginInfoSettledByTheProfileAsksNothing) {
 TEST_F(DllClient, InputUsernamePasswordRefusesAnOwnerThatIsNoWindow) {
   Library library;
   ASSERT_NE(library.module(), nullptr);
-  Guarded<kTextSize> username;
-  Guarded<kCodeSize> code;
+  GuardedBuffer username(kTextSize, GuardedBuffer::kSentinel);
+  GuardedBuffer code(kCodeSize, GuardedBuffer::kSentinel);
   EXPECT_EQ(library.ByOrdinal<InputUsernamePasswordFn>(7)(reinterpret_cast<void*>(0x0BAD0BAD), "prompt",
-                                                          username.bytes, code.bytes),
+                                                          username.data(), code.data()),
             0);
   EXPECT_TRUE(username.Untouched());
   EXPECT_TRUE(code.Untouched());

@@ -5,11 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "guarded_buffer.h"
-
-inline constexpr size_t kConnectOut = 52;   // GetLoginInfo's connect string buffer
-inline constexpr size_t kUsernameOut = 64;  // its username buffer
-inline constexpr size_t kPasswordOut = 16;  // its password buffer
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/login_buffers.h"
 
 struct LoginRow {
   std::string label;
@@ -40,21 +37,6 @@ inline LoginRow EdgeRow(size_t k) {
 inline LoginRow FarRow() {
   return {"far beyond", Pattern(60, 'h'), std::string(40, '9'), Pattern(90, 'u'), Pattern(40, 'p')};
 }
-
-// The caller's three buffers, exactly as large as GetLoginInfo asks, with sentinels around them.
-struct LoginBuffers {
-  GuardedBuffer connect{kConnectOut};
-  GuardedBuffer username{kUsernameOut};
-  GuardedBuffer password{kPasswordOut};
-  bool GuardsIntact() const {
-    return connect.GuardsIntact() && username.GuardsIntact() && password.GuardsIntact();
-  }
-  // "result|connect|username|password|guards"
-  std::string Report(int result) const {
-    return std::to_string(result) + "|" + connect.Text() + "|" + username.Text() + "|" + password.Text() +
-           "|" + (GuardsIntact() ? "intact" : "overwritten");
-  }
-};
 
 inline std::string ExpectedReport(const LoginRow& row) {
   return "1|" + row.Connect() + "|" + row.Username() + "|" + row.Password() + "|intact";

@@ -8,13 +8,14 @@
 #include <functional>
 #include <string>
 
-#include "../profile/profile_test_support.h"
 #include "codec/password_code.h"
-#include "guarded_buffer.h"
 #include "import_watch.h"
 #include "login_limits.h"
 #include "profile/profile_limits.h"
 #include "resources/resource_ids.h"
+#include "tests/support/dialog_window.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 
@@ -33,17 +34,8 @@ constexpr size_t kControlTextSize = 1024;  // more than any control text here
 std::function<void(HWND)> g_script;
 UINT_PTR g_timer = 0;
 
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  if (std::string(className) != "#32770") return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
 void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  HWND dialog = FindVisibleDialog(GetCurrentThreadId());
   if (dialog == nullptr || !g_script) return;
   KillTimer(nullptr, g_timer);
   auto script = std::move(g_script);
@@ -119,6 +111,19 @@ TEST_F(DialogLimits, ServerDialogKeysTheApplicationByItsFirst119Characters) {
     WriteProfile("[Brontel]\r\nMServer." + name.substr(0, std::min<size_t>(length, 119)) +
                  "=X,Y\r\n[Servers]\r\nY=TCP:hy:uy\r\nX=TCP:hx:ux\r\nZ=TCP:hz:uz\r\n");
     EXPECT_EQ(ChooseFirst(name), "1|CN_IPTCP:hy[6001]|uy||intact");
+  }
+}
+
+// A server name is read from the list into 256 bytes: one longer is taken as no choice, never cut to a
+// name that OK would write into [Servers] as a key of its own.
+TEST_F(DialogLimits, ServerNamesLongerThanTheirBufferAreNeverWritten) {
+  for (size_t length : {254, 255, 256, 300}) {
+    SCOPED_TRACE("server name of " + std::to_string(length) + " characters");
+    const std::string profile = "[Servers]\r\nA=TCP:ha:ua\r\n" + Pattern(length) + "=TCP:hl:ul\r\n";
+    WriteProfile(profile);  // the long name comes last, so it is offered first
+    const bool fits = length < kValueSize;
+    EXPECT_EQ(ChooseFirst("App"), fits ? "1|CN_IPTCP:hl[6001]|ul||intact" : "1||||intact");
+    EXPECT_EQ(ReadProfile(), profile);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "entry/connection_entry.h"
-#include "guarded_buffer.h"
+#include "tests/support/guarded_buffer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "../profile/profile_test_support.h"
 #include "login_limits.h"
 #include "qlogin32.h"
+#include "tests/support/profile_folder.h"
 
 TEST(LoginLimits, AutomaticPathCutsEachTextToTheCallersBuffer) {
   const LoginRow rows[] = {EdgeRow(0), EdgeRow(1), EdgeRow(2), EdgeRow(3), FarRow()};

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "../profile/profile_test_support.h"
-#include "guarded_buffer.h"
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_path.h"
 #include "qlogin32.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(PathLimits, WholeProcessUsesTheFileOnlyWhenItsPathFits) {
           std::filesystem::create_directories(directory);
           const std::string file =
               (row.trailing ? directory : directory + platform::kPathSeparator) + kProfileFileName;
-          if (row.fits) std::ofstream(file, std::ios::binary) << "[S]\r\nkey=value\r\n";
+          if (row.fits) WriteFileBytes(file, "[S]\r\nkey=value\r\n");
           SetVariable("KORVAINI", directory.c_str());
           GuardedBuffer out(16);
           const int read = GetTarvoProfileString("S", "key", "dflt", out.data(), 16);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../profile/profile_test_support.h"
-#include "guarded_buffer.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/settings.h"
 #include "profile/string_list.h"
 #include "qlogin32.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 

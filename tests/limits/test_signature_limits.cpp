@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "../codec/test_files.h"
 #include "codec/password_code.h"
 #include "qlogin32.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

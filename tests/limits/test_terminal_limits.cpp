@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string>
 
-#include "../profile/profile_test_support.h"
-#include "../ui/pty_session.h"
 #include "codec/password_code.h"
-#include "guarded_buffer.h"
 #include "login_limits.h"
 #include "qlogin32.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/profile_folder.h"
+#include "tests/support/pty_session.h"
 
 namespace {
 

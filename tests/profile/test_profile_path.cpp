@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_path.h"
-#include "profile_test_support.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
-#include "profile_test_support.h"
 #include "qlogin32.h"
+#include "tests/support/profile_folder.h"
 
 TEST(ProfilePathTooLong, NoProfileFileIsUsed) {
   // The folder exists and holds a profile file, but the path through it is one character too long.

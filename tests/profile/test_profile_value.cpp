@@ -11,8 +11,8 @@
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
-#include "profile_test_support.h"
 #include "state/module_state.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "list_items.h"
 #include "profile/section_keys.h"
-#include "profile_test_support.h"
+#include "tests/support/profile_folder.h"
 
 TEST(SectionKeys, ListsKeysInFileOrderOrNothing) {
   const std::string longName(300, 'k');

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "profile_test_support.h"
 #include "qlogin32.h"
+#include "tests/support/profile_folder.h"
 
 TEST(Timeouts, PackTheTwoNumbersAsASum) {
   struct Row {

@@ -3,4 +3,3 @@
 
 // "native" for our provider, "wine" or "windows" for the kernel32 side.
 const char* HostName();
-unsigned long CurrentProcessId();

@@ -8,4 +8,3 @@ const char* HostName() {
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr ? "wine" : "windows";
 }
-unsigned long CurrentProcessId() { return GetCurrentProcessId(); }

@@ -11,8 +11,8 @@
 
 #include "platform/platform.h"
 #include "platform/posix/provider/file_replace.h"
-#include "tests/provider/provider_fixture.h"
 #include "tests/provider/scoped_system_calls.h"
+#include "tests/support/provider_folder.h"
 
 namespace {
 

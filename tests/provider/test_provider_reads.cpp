@@ -10,13 +10,13 @@
 #include "platform/platform.h"
 #include "platform/posix/provider/profile_number.h"
 #include "platform/posix/provider/profile_source.h"
-#include "tests/provider/provider_fixture.h"
 #include "tests/provider/scoped_system_calls.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/provider_folder.h"
 
 namespace {
 
-constexpr char kSentinel = '\x5A';
-constexpr uint32_t kBufferBytes = 32;  // every read below fits with room for the sentinel to show
+constexpr uint32_t kBufferBytes = 32;  // room for every value read below
 
 using ProviderReads = ProviderFolder;
 
@@ -26,7 +26,7 @@ struct ReadCase {
   const char* key;
   uint32_t size;
   uint32_t ret;
-  std::string_view bytes;  // what the call wrote from the buffer's start; the rest keeps the sentinel
+  std::string_view bytes;  // what the call wrote from the buffer's start; the rest stays as it was
 };
 
 TEST_F(ProviderReads, SmallBuffersAndQuotedValues) {
@@ -43,12 +43,13 @@ TEST_F(ProviderReads, SmallBuffersAndQuotedValues) {
   };
   for (const ReadCase& row : kCases) {
     SCOPED_TRACE(row.label);
-    char buffer[kBufferBytes];
-    std::memset(buffer, kSentinel, sizeof buffer);
-    EXPECT_EQ(platform::GetPrivateProfileStringA(row.section, row.key, "", buffer, row.size, path_.c_str()),
-              row.ret);
-    EXPECT_EQ(std::string_view(buffer, row.bytes.size()), row.bytes);
-    for (size_t i = row.bytes.size(); i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], kSentinel) << i;
+    GuardedBuffer buffer(row.size, GuardedBuffer::kSentinel);
+    EXPECT_EQ(
+        platform::GetPrivateProfileStringA(row.section, row.key, "", buffer.data(), row.size, path_.c_str()),
+        row.ret);
+    EXPECT_EQ(buffer.Bytes(),
+              std::string(row.bytes) + std::string(row.size - row.bytes.size(), GuardedBuffer::kSentinel));
+    EXPECT_TRUE(buffer.GuardsIntact());
   }
   EXPECT_EQ(platform::GetPrivateProfileStringA("S", "k", "d", nullptr, 8, path_.c_str()), 0u);
 }

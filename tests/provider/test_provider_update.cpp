@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/platform.h"
-#include "tests/provider/provider_fixture.h"
+#include "tests/support/provider_folder.h"
 
 namespace {
 

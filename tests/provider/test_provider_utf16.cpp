@@ -1,11 +1,11 @@
 // UTF-16 profiles: a file with the UTF-16LE byte order mark is read as its text in UTF-8 (the code
 // page of Linux), as Windows reads it into the ANSI code page; the encoding query tells it apart.
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/platform.h"
-#include "tests/provider/provider_fixture.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/provider_folder.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ TEST_F(ProviderUtf16, LittleEndianFileReadsAsUtf8) {
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.label);
-    char buffer[64];
-    std::memset(buffer, '~', sizeof buffer);
-    EXPECT_EQ(
-        platform::GetPrivateProfileStringA(row.section, row.key, "", buffer, sizeof buffer, path_.c_str()),
-        row.ret);
-    EXPECT_EQ(std::string_view(buffer, row.text.size()), row.text);
+    GuardedBuffer buffer(64);
+    EXPECT_EQ(platform::GetPrivateProfileStringA(row.section, row.key, "", buffer.data(), buffer.size(),
+                                                 path_.c_str()),
+              row.ret);
+    EXPECT_EQ(buffer.Bytes().substr(0, row.text.size()), row.text);
+    EXPECT_TRUE(buffer.GuardsIntact());
   }
   EXPECT_EQ(platform::GetPrivateProfileIntA("S", "n", 7, path_.c_str()), 42u);
 }

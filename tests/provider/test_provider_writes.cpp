@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/provider/provider_fixture.h"
+#include "tests/support/provider_folder.h"
 
 namespace {
 

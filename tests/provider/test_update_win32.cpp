@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "platform/platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ bool FreeForOthers() {
 }
 
 TEST(ProfileUpdateWin32, HoldsOtherInstancesOffAndNestsOnItsThread) {
-  const std::string file = (std::filesystem::temp_directory_path() / "ql-update-KORVA.INI").string();
+  const TempFolder folder;
+  const std::string file = folder.PathOf("KORVA.INI");
   {
     platform::ProfileUpdate update(file.c_str());
     ASSERT_TRUE(update.Held());
@@ -46,7 +47,6 @@ TEST(ProfileUpdateWin32, HoldsOtherInstancesOffAndNestsOnItsThread) {
     EXPECT_FALSE(FreeForOthers()) << "an inner update must not end the outer one";
   }
   EXPECT_TRUE(FreeForOthers());
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/provider/provider_fixture.h"
 #include "tests/stress/stress_support.h"
+#include "tests/support/provider_folder.h"
 
 namespace {
 

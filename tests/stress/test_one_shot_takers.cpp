@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "connection/resolve.h"
-#include "tests/profile/profile_test_support.h"
 #include "tests/stress/stress_support.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 

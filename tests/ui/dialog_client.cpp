@@ -15,13 +15,14 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/dialog_window.h"
+#include "tests/support/guarded_buffer.h"
+
 namespace {
 
 using GetLoginInfoFn = int(__stdcall*)(void*, const char*, const char*, uint32_t*, char*, char*, char*);
 using InputUsernamePasswordFn = int(__stdcall*)(void*, const char*, char*, char*);
 
-constexpr size_t kGuard = 64;  // sentinel bytes after each stated buffer size
-constexpr char kSentinel = '#';
 constexpr char kUntouched[] = "untouched";
 constexpr DWORD kPollMs = 40;
 constexpr size_t kControlTextSize = 512;         // any control text of the two dialogs
@@ -40,21 +41,6 @@ void Report(const std::string& line) {
   std::fflush(g_report);
   LeaveCriticalSection(&g_reportLock);
 }
-
-// A caller's buffer of size bytes: "untouched" (cut to fit), a NUL, then '#' up to size and kGuard
-// bytes beyond it, so the report shows both an untouched buffer and any byte written past it.
-struct GuardedBuffer {
-  explicit GuardedBuffer(size_t stated) : size(stated), bytes(stated + kGuard, kSentinel) {
-    const size_t length = std::min(stated - 1, sizeof kUntouched - 1);
-    std::memcpy(bytes.data(), kUntouched, length);
-    bytes[length] = '\0';
-  }
-  char* data() { return bytes.data(); }
-  bool GuardIntact() const { return bytes.find_first_not_of(kSentinel, size) == std::string::npos; }
-  std::string Text() const { return std::string(bytes.c_str()); }
-  size_t size;
-  std::string bytes;
-};
 
 // An export by ordinal, as the library's clients import it.
 template <typename Function>
@@ -89,14 +75,6 @@ std::string ResourceModules() {
     if (GetModuleHandleA(name) != nullptr) modules += std::string(modules.empty() ? "" : ",") + name;
   }
   return modules.empty() ? "own" : modules;
-}
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  if (std::strcmp(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
 }
 
 std::string Hex(COLORREF colour) {
@@ -174,8 +152,7 @@ std::string Snapshot(HWND dialog) {
 DWORD WINAPI WatchDialogs(void*) {
   std::string last;
   while (InterlockedCompareExchange(&g_done, 0, 0) == 0) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(g_mainThread, FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = FindVisibleDialog(g_mainThread);
     if (dialog != nullptr) {
       const std::string line = Snapshot(dialog);
       if (line != last) Report(line);
@@ -187,7 +164,7 @@ DWORD WINAPI WatchDialogs(void*) {
 }
 
 std::string GuardLine(const char* name, const GuardedBuffer& buffer) {
-  return std::string(name) + "=" + buffer.Text() + (buffer.GuardIntact() ? "" : " OVERRUN");
+  return std::string(name) + "=" + buffer.Text() + (buffer.GuardsIntact() ? "" : " OVERRUN");
 }
 
 // A plain top-level window of the client in the screen's top-left corner, clear of the centred dialog.
@@ -225,7 +202,7 @@ int RunLogin(HMODULE library, const char* application, const char* file) {
   auto getLoginInfo = ExportAt<GetLoginInfoFn>(library, 3);
   if (getLoginInfo == nullptr) return 3;
   uint32_t signature = 0xDEADBEEF;
-  GuardedBuffer connect(52), username(64), password(16);
+  GuardedBuffer connect(52, kUntouched), username(64, kUntouched), password(16, kUntouched);
   const int result =
       getLoginInfo(nullptr, application, file, &signature, connect.data(), username.data(), password.data());
   Report("result=" + std::to_string(result));
@@ -239,7 +216,7 @@ int RunLogin(HMODULE library, const char* application, const char* file) {
 int RunCredentials(HMODULE library, const char* prompt) {
   auto input = ExportAt<InputUsernamePasswordFn>(library, 7);
   if (input == nullptr) return 3;
-  GuardedBuffer username(256), code(7);
+  GuardedBuffer username(256, kUntouched), code(7, kUntouched);
   const int result = input(nullptr, prompt, username.data(), code.data());
   Report("result=" + std::to_string(result));
   Report(GuardLine("username", username));

@@ -7,11 +7,12 @@
 #include "codec/password_code.h"
 #include "detached.h"
 #include "state/module_state.h"
+#include "tests/support/guarded_buffer.h"
 #include "ui/credentials.h"
 
 namespace {
 
-constexpr char kSentinel = '#';
+constexpr char kSentinel = GuardedBuffer::kSentinel;  // fills the module's buffers to show them untouched
 
 // The exchange buffer's username and code as the export reads them back.
 std::string StoredUsername() { return std::string(g_module.exchange); }
@@ -64,14 +65,10 @@ TEST(StoreCredentials, PlainPasswordIsWipedAndCaseKept) {
 // buffers stay as they were.
 TEST(RunInputUsernamePassword, FailedDialogLeavesTheBuffersAndKeepsThePrompt) {
   const int result = RunDetached([] {
-    char username[kUsernameOutSize];
-    char code[kPasswordCodeSize];
-    std::memset(username, kSentinel, sizeof username);
-    std::memset(code, kSentinel, sizeof code);
-    const int dialog = RunInputUsernamePassword(nullptr, "Sign in", username, code);
-    const bool untouched =
-        std::string(username, sizeof username) == std::string(sizeof username, kSentinel) &&
-        std::string(code, sizeof code) == std::string(sizeof code, kSentinel);
+    GuardedBuffer username(kUsernameOutSize);
+    GuardedBuffer code(kPasswordCodeSize);
+    const int dialog = RunInputUsernamePassword(nullptr, "Sign in", username.data(), code.data());
+    const bool untouched = username.Untouched() && code.Untouched();
     return untouched && std::string(g_module.exchange) == "Sign in" ? dialog : 100;
   });
   EXPECT_EQ(result, -1);

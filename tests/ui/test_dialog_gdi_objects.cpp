@@ -10,6 +10,8 @@
 #include <string>
 
 #include "qlogin32.h"
+#include "tests/support/dialog_window.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -21,7 +23,6 @@ constexpr DWORD kPollMs = 5;
 constexpr UINT kAnswerLimitMs = 5000;  // a dialog that does not answer a colour message within 5 s is hung
 constexpr int kDescriptionId = 1006;   // a static control of the server dialog
 constexpr int kPromptId = 1010;        // a static control of the credentials dialog
-constexpr size_t kClassNameSize = 16;  // "#32770", the dialog class, and room to tell it from longer names
 constexpr size_t kConnectSize = 52;
 constexpr size_t kUsernameSize = 256;
 constexpr size_t kPasswordSize = 16;
@@ -39,14 +40,6 @@ CRITICAL_SECTION g_seenLock;
 DWORD g_testThread = 0;
 volatile LONG g_stop = 0;
 
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  char className[kClassNameSize] = "";
-  GetClassNameA(window, className, sizeof className);
-  if (std::strcmp(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
 // The dialog's answer to a colour message, sent as the system sends it while painting.
 HGDIOBJ ColourAnswer(HWND dialog, UINT message, HDC dc, HWND control) {
   DWORD_PTR answer = 0;
@@ -60,8 +53,7 @@ HGDIOBJ ColourAnswer(HWND dialog, UINT message, HDC dc, HWND control) {
 DWORD WINAPI WatchDialogs(void*) {
   HWND last = nullptr;
   while (InterlockedCompareExchange(&g_stop, 0, 0) == 0) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(g_testThread, FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = FindVisibleDialog(g_testThread);
     if (dialog != nullptr && dialog != last) {
       last = dialog;
       HWND label = GetDlgItem(dialog, kDescriptionId);
@@ -104,10 +96,9 @@ void WriteProfile() {
   const char* directory = std::getenv("KORVAINI");
   ASSERT_NE(directory, nullptr) << "KORVAINI names the folder of the test's own profile";
   const std::string path = std::string(directory) + "\\KORVA.INI";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  std::fputs("[Servers]\r\nA=TCP:hosta,1972:usera:pwa\r\nB=PIPE:hostb:userb:secret\r\n", file);
-  std::fclose(file);
+  ASSERT_TRUE(
+      WriteFileBytes(path, "[Servers]\r\nA=TCP:hosta,1972:usera:pwa\r\nB=PIPE:hostb:userb:secret\r\n"))
+      << path;
 }
 
 class DialogGdiObjects : public testing::Test {

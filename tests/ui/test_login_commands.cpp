@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "../profile/profile_test_support.h"
 #include "codec/password_code.h"
-#include "pty_session.h"
+#include "tests/support/profile_folder.h"
+#include "tests/support/pty_session.h"
 
 namespace {
 

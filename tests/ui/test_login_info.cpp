@@ -6,15 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "../profile/profile_test_support.h"
 #include "connection/login_info.h"
 #include "connection/resolve.h"
 #include "detached.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/login_buffers.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
-
-constexpr char kSentinel = '#';
-constexpr size_t kGuard = 16;  // bytes past each stated buffer size that must stay untouched
 
 TEST(BuildInteractiveConnectString, ByProtocol) {
   struct Row {
@@ -38,10 +37,10 @@ TEST(BuildInteractiveConnectString, ByProtocol) {
     SCOPED_TRACE(row.label);
     ConnectionEntry entry;
     ParseConnectionEntry(row.entry, &entry);
-    char out[kConnectSize + kGuard];
-    std::memset(out, kSentinel, sizeof out);
-    BuildInteractiveConnectString(&entry, out, kConnectSize);
-    EXPECT_STREQ(out, row.connect);
+    GuardedBuffer out(kConnectSize);
+    BuildInteractiveConnectString(&entry, out.data(), kConnectSize);
+    EXPECT_EQ(out.Text(), row.connect);
+    EXPECT_TRUE(out.GuardsIntact());
   }
 }
 
@@ -51,30 +50,17 @@ TEST(BuildInteractiveConnectString, LongestTextsAreCutWithinTheBuffer) {
   const std::string port(15, '9');
   ConnectionEntry entry;
   ParseConnectionEntry(("TCP:" + host + "," + port).c_str(), &entry);
-  char out[kConnectSize + kGuard];
-  std::memset(out, kSentinel, sizeof out);
-  BuildInteractiveConnectString(&entry, out, kConnectSize);
-  EXPECT_EQ(std::string(out), ("CN_IPTCP:" + host + "[" + port + "]").substr(0, kConnectSize - 1));
-  EXPECT_EQ(std::string(out + kConnectSize, kGuard), std::string(kGuard, kSentinel));
+  GuardedBuffer out(kConnectSize);
+  BuildInteractiveConnectString(&entry, out.data(), kConnectSize);
+  EXPECT_EQ(out.Text(), ("CN_IPTCP:" + host + "[" + port + "]").substr(0, kConnectSize - 1));
+  EXPECT_TRUE(out.GuardsIntact());
 }
 
-struct Outputs {
-  Outputs() {
-    std::memset(connect, kSentinel, sizeof connect);
-    std::memset(username, kSentinel, sizeof username);
-    std::memset(password, kSentinel, sizeof password);
-  }
-  bool GuardsIntact() const {
-    const std::string guard(kGuard, kSentinel);
-    return std::string(connect + kConnectSize, kGuard) == guard &&
-           std::string(username + kUsernameSize, kGuard) == guard &&
-           std::string(password + kPasswordSize, kGuard) == guard;
-  }
-  uint32_t signature = 0x5EED;
-  char connect[kConnectSize + kGuard];
-  char username[kUsernameSize + kGuard];
-  char password[kPasswordSize + kGuard];
-};
+// GetLoginInfo for the application Ledger into the caller's outputs.
+int RunForLedger(LoginBuffers* out) {
+  return RunGetLoginInfo(nullptr, "Ledger", ProfileFile().c_str(), &out->signature, out->connect.data(),
+                         out->username.data(), out->password.data());
+}
 
 TEST(RunGetLoginInfo, SettledByTheProfileWithoutDialog) {
   struct Row {
@@ -95,14 +81,12 @@ TEST(RunGetLoginInfo, SettledByTheProfileWithoutDialog) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     WriteProfile(std::string("[Brontel]\r\nMServer=P\r\n[Servers]\r\n") + row.servers + "\r\n");
-    Outputs out;
-    EXPECT_EQ(RunGetLoginInfo(nullptr, "Ledger", ProfileFile().c_str(), &out.signature, out.connect,
-                              out.username, out.password),
-              1);
-    EXPECT_STREQ(out.connect, row.connect);
-    EXPECT_STREQ(out.username, row.username);
-    EXPECT_STREQ(out.password, row.password);
-    EXPECT_NE(out.signature, 0x5EEDu);
+    LoginBuffers out;
+    EXPECT_EQ(RunForLedger(&out), 1);
+    EXPECT_EQ(out.connect.Text(), row.connect);
+    EXPECT_EQ(out.username.Text(), row.username);
+    EXPECT_EQ(out.password.Text(), row.password);
+    EXPECT_NE(out.signature, kSignatureUnset);
     EXPECT_TRUE(out.GuardsIntact());
   }
 }
@@ -116,12 +100,12 @@ TEST(RunGetLoginInfo, NullArgumentsAreSafe) {
 TEST(RunGetLoginInfo, DialogThatCannotStartGivesEmptyTexts) {
   WriteProfile("[Servers]\r\nP=TCP:db1,1972:dbuser:pw\r\n");
   const int result = RunDetached([] {
-    Outputs out;
-    const int dialog = RunGetLoginInfo(nullptr, "Ledger", ProfileFile().c_str(), &out.signature, out.connect,
-                                       out.username, out.password);
-    const bool empty = out.connect[0] == '\0' && out.username[0] == '\0' && out.password[0] == '\0';
+    LoginBuffers out;
+    const int dialog = RunForLedger(&out);
+    const bool empty =
+        out.connect.Text().empty() && out.username.Text().empty() && out.password.Text().empty();
     // No "Brontel" key: the signature is left as the caller had it.
-    return empty && out.signature == 0x5EED && out.GuardsIntact() ? dialog : 100;
+    return empty && out.signature == kSignatureUnset && out.GuardsIntact() ? dialog : 100;
   });
   EXPECT_EQ(result, -1);
 }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "../profile/profile_test_support.h"
 #include "base/text_copy.h"
 #include "state/module_state.h"
+#include "tests/support/profile_folder.h"
 #include "ui/server_choice.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "../profile/profile_test_support.h"
 #include "base/text_copy.h"
 #include "codec/password_code.h"
 #include "connection/login_info.h"
 #include "connection/resolve.h"
-#include "pty_session.h"
 #include "state/module_state.h"
+#include "tests/support/profile_folder.h"
+#include "tests/support/pty_session.h"
 #include "ui/credentials.h"
 #include "ui/dialogs.h"
 

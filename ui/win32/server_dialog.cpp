@@ -29,11 +29,21 @@ void FillComboBox(HWND dialog, int control, StringList list) {
   }
 }
 
-void ShowServerDescription(HWND dialog) {
-  char name[kServerNameSize];
+// The combo box's text, the selected server's name; the empty text when nothing is selected or the
+// name is longer than the name buffer holds, since a name cut to fit would name another server (or
+// none) and OK would write it into [Servers].
+void ReadSelectedServer(HWND dialog, char (&name)[kServerNameSize]) {
+  name[0] = '\0';
+  const LRESULT whole = SendDlgItemMessageA(dialog, IDC_SERVER_COMBO, WM_GETTEXTLENGTH, 0, 0);
+  if (whole <= 0 || static_cast<size_t>(whole) >= sizeof name) return;
   const LRESULT length =
       SendDlgItemMessageA(dialog, IDC_SERVER_COMBO, WM_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
   if (length <= 0) name[0] = '\0';
+}
+
+void ShowServerDescription(HWND dialog) {
+  char name[kServerNameSize];
+  ReadSelectedServer(dialog, name);
   char description[kDisplayTextSize];
   SelectServer(name, description);
   SetDlgItemTextA(dialog, IDC_SERVER_DESCRIPTION, description);
@@ -64,9 +74,7 @@ void InitServerDialog(HWND dialog) {
 void OnServerCommand(HWND dialog, int id, int code) {
   if (id == IDOK && code == BN_CLICKED) {
     char name[kServerNameSize];
-    const LRESULT length = SendDlgItemMessageA(dialog, IDC_SERVER_COMBO, WM_GETTEXT, sizeof name,
-                                               reinterpret_cast<LPARAM>(name));
-    if (length <= 0) name[0] = '\0';
+    ReadSelectedServer(dialog, name);
     AcceptServerChoice(name);
     EndDialog(dialog, 1);
   } else if (id == IDCANCEL && code == BN_CLICKED) {

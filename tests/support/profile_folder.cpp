@@ -1,34 +1,29 @@
 // A profile folder per test program: made before the first test, removed after the last.
-#include "profile_test_support.h"
+#include "tests/support/profile_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <memory>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string g_folder;
+std::unique_ptr<TempFolder> g_folder;
 
 class ProfileFolderEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    std::random_device random;
-    fs::path folder = fs::temp_directory_path() / ("qlogin-profile-" + std::to_string(random()));
-    fs::create_directories(folder);
-    g_folder = folder.string();
-    SetVariable("KORVAINI", g_folder.c_str());
+    g_folder = std::make_unique<TempFolder>();
+    SetVariable("KORVAINI", g_folder->path().c_str());
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(g_folder, ignored);
-  }
+  void TearDown() override { g_folder.reset(); }
 };
 
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ProfileFolderEnvironment);
@@ -47,24 +42,18 @@ void SetVariable(const char* name, const char* value) {
 #endif
 }
 
-const std::string& ProfileFolder() { return g_folder; }
+const std::string& ProfileFolder() { return g_folder->path(); }
 
-std::string ProfileFile() { return (fs::path(g_folder) / "KORVA.INI").string(); }
+std::string ProfileFile() { return g_folder->PathOf("KORVA.INI"); }
 
 void WriteProfile(const std::string& bytes) {
   static auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  {
-    std::ofstream file(ProfileFile(), std::ios::binary | std::ios::trunc);
-    file << bytes;
-  }
+  EXPECT_TRUE(WriteFileBytes(ProfileFile(), bytes)) << "writing " << ProfileFile();
   stamp += std::chrono::seconds(2);
   fs::last_write_time(ProfileFile(), stamp);
 }
 
-std::string ReadProfile() {
-  std::ifstream file(ProfileFile(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+std::string ReadProfile() { return ReadFileBytes(ProfileFile()).value_or(""); }
 
 void RemoveProfile() {
   std::error_code ignored;

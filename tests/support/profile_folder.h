@@ -1,5 +1,6 @@
-// Test support for the profile tests: a private folder named by KORVAINI before the first profile
-// access of the test program, and byte-exact writing and reading of the profile file in it.
+// The profile file of a test program: a private folder named by KORVAINI before the first profile
+// access of the program, and byte-exact writing and reading of the KORVA.INI in it. A program that
+// uses any of these gets the folder; one that does not keeps the environment it was started with.
 #pragma once
 #include <string>
 

@@ -1,6 +1,6 @@
 // The pseudo-terminal player: forkpty for the child, poll with a time limit for every read, so a test
 // that waits for text that never comes fails instead of hanging.
-#include "pty_session.h"
+#include "tests/support/pty_session.h"
 
 #include <poll.h>
 #include <pty.h>
