@@ -39,13 +39,21 @@ std::vector<CheckProblem> CheckProfileFile(const std::string& path) {
   if (platform::provider::ResolveProfilePath(named.c_str(), &where))
     profile = platform::provider::LoadProfile(where);
   if (profile == nullptr) return {{0, "", "", "cannot be read: " + WhyUnreadable(named), ""}};
-  if (!profile->rewritable) {
+  if (profile->encoding == platform::ProfileEncoding::kUtf16Be) {
     return {{1, "", "",
-             "the file is UTF-16: the library never rewrites it (a chosen server is not remembered, a "
-             "one-shot key never deleted); save it as 8-bit text",
+             "the file is UTF-16 big-endian: the library on Linux finds no keys in it, and Windows reads "
+             "its bytes as 8-bit text; save it as UTF-16LE or 8-bit text",
              ""}};
   }
   std::vector<CheckProblem> problems;
+  if (!profile->rewritable) {
+    problems.push_back(
+        {1, "", "",
+         "the file's UTF-16 has units that stand for no character (or an odd last byte): the "
+         "library reads it but never rewrites it (a chosen server is not remembered, a one-shot "
+         "key never deleted); save it again as UTF-16LE or 8-bit text",
+         ""});
+  }
   CheckProfileLines(*profile, &problems);
   CheckProfileSettings(*profile, &problems);
   CheckProfileAccess(path, *profile, &problems);

@@ -63,7 +63,8 @@ bool FirstPasswordEntry(const ParsedProfile& profile, int* line, std::string* se
 }
 
 // Why the library, run by this user, cannot rewrite the file; empty when it can.
-std::string WhyNotWritable(const std::string& path, const struct stat& file) {
+std::string WhyNotWritable(const std::string& path, const struct stat& file, const ParsedProfile& profile) {
+  if (!profile.rewritable) return "its UTF-16 cannot be written back as it is";
   if ((file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
   if (::access(path.c_str(), W_OK) != 0) return "this user may not write the file";
   if (::access(FolderOf(path).c_str(), W_OK | X_OK) != 0) return "this user may not write its folder";
@@ -105,7 +106,7 @@ void CheckProfileAccess(const std::string& path, const ParsedProfile& profile,
   char oneShot[kValueSize];
   ReadProfileValue(kBrontelSection, kOneShotKey, 0, oneShot, static_cast<int>(sizeof oneShot));
   if (oneShot[0] == '\0') return;
-  const std::string why = WhyNotWritable(path, file);
+  const std::string why = WhyNotWritable(path, file, profile);
   if (why.empty()) return;
   out->push_back(
       {LineOfKey(profile, kBrontelSection, kOneShotKey), kBrontelSection, kOneShotKey,

@@ -3,7 +3,8 @@
 #  - Debian packages: their files and links, the library's SONAME and its twelve exported names, lintian
 #    (no errors, no warnings); installed with apt on this machine, qlogin --version, its manual page
 #    and the linker cache; a C program built through pkg-config and one through find_package(qlogin32),
-#    both run. The packages are removed again at the end.
+#    both run. The packages are removed again at the end. The same through cmake --install under a
+#    prefix of its own.
 #  - the Windows zip: unpacked into an empty folder; a client compiled against its header and linked
 #    with its import library by mingw, and one linked by an MSVC-compatible linker (lld-link), run
 #    under Wine beside the packaged DLLs; both DLLs' version resources (GetFileVersionInfo) give the
@@ -96,6 +97,21 @@ if cmake -S "$here/consumer" -B "$work/by-cmake" >"$work/cmake.log" 2>&1 &&
 else
   cat "$work/cmake.log"
   problem "the find_package(qlogin32) consumer did not build or run"
+fi
+
+echo "=== from source: cmake --install under another prefix"
+# The .pc file's paths are relative to its own folder, so it is right under any prefix.
+source_prefix=$work/source-install
+if cmake --install "$root/${prefix}release" --prefix "$source_prefix" >"$work/install.log" 2>&1 &&
+  pc_dir=$(dirname "$(find "$source_prefix" -name qlogin32.pc)") &&
+  cc -o "$work/from-source" "$here/consumer/consumer.c" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs qlogin32) \
+    -Wl,-rpath,"$(PKG_CONFIG_PATH=$pc_dir pkg-config --variable=libdir qlogin32)" &&
+  [ "$(ldd "$work/from-source" | awk '/libqlogin32/ { print $3 }')" -ef "$pc_dir/../libqlogin32.so.$major" ] &&
+  [ "$("$work/from-source")" = "$expected_code" ]; then
+  passed "installed under $source_prefix, built through its pkg-config file and run"
+else
+  cat "$work/install.log"
+  problem "a program against the library installed with cmake --install --prefix did not build or run"
 fi
 
 echo "=== the Windows zip"
