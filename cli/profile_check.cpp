@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/connect_string.h"
 #include "connection/resolve.h"
 #include "entry/connection_entry.h"
 #include "entry/server_keys.h"
@@ -187,7 +188,7 @@ class Checker {
     ParseConnectionEntry(text.c_str(), &entry);
     char connect[kConnectSize];
     size_t connectLength = 0;
-    if (!BuildConnectString(entry, connect, &connectLength)) {
+    if (!BuildConnectString(entry, kAutomaticRules, connect, sizeof connect, &connectLength)) {
       Add(server.line, kServersSection, server.name,
           std::string("protocol \"") + fields.protocol +
               "\" is none of TCP, PIPE, VXD; the library builds no connect string for it");

@@ -3,35 +3,11 @@
 
 #include "base/text_copy.h"
 #include "codec/file_signature.h"
+#include "connection/connect_string.h"
 #include "connection/resolve.h"
-#include "profile/text_routines.h"
 #include "state/module_state.h"
 #include "ui/dialogs.h"
 #include "ui/wipe.h"
-
-namespace {
-
-void JoinHostAndPort(const char* prefix, const ConnectionEntry* entry, char* out, size_t size) {
-  CopyText(out, size, prefix);
-  AppendText(out, size, entry->host);
-  AppendText(out, size, "[");
-  AppendText(out, size, entry->port);
-  AppendText(out, size, "]");
-}
-
-}  // namespace
-
-void BuildInteractiveConnectString(const ConnectionEntry* entry, char* out, size_t size) {
-  if (SameTextIgnoringCase(entry->protocol, "VXD")) {
-    CopyText(out, size, "CN_VXD:VBXSERVER");
-  } else if (SameTextIgnoringCase(entry->protocol, "TCP")) {
-    JoinHostAndPort("CN_IPTCP:", entry, out, size);
-  } else if (SameTextIgnoringCase(entry->protocol, "PIPE")) {
-    JoinHostAndPort("CN_NP:", entry, out, size);
-  } else {
-    CopyText(out, size, entry->protocol);
-  }
-}
 
 int RunGetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
                     char* connect, char* username, char* password) {
@@ -51,7 +27,7 @@ int RunGetLoginInfo(void* owner, const char* application, const char* file, uint
       *signatureOut = ComputeFileSignature(path);
       ConnectionEntry entry;
       ParseConnectionEntry(g_module.exchange, &entry);
-      BuildInteractiveConnectString(&entry, ownConnect, sizeof ownConnect);
+      BuildConnectString(entry, kInteractiveRules, ownConnect, sizeof ownConnect, nullptr);
       CopyText(ownUsername, entry.username);
       CopyText(ownPassword, entry.password);
       WipeBuffer(entry.password, sizeof entry.password);

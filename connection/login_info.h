@@ -6,12 +6,6 @@
 
 #include "entry/connection_entry.h"
 
-// The connect string of an entry chosen in the dialog, into out (size bytes, cut to fit):
-// "CN_VXD:VBXSERVER" for VXD whatever its host; "CN_IPTCP:" or "CN_NP:" host "[" port "]" for TCP and
-// PIPE with the port exactly as parsed (no "6001" put into an empty one); any other protocol, the
-// empty one included, as its own (upper-case) text.
-void BuildInteractiveConnectString(const ConnectionEntry* entry, char* out, size_t size);
-
 // The whole GetLoginInfo. The texts are assembled in buffers of 52, 64 and 16 bytes and copied out
 // whole, cut to those sizes. When the resolution settles a server whose entry gives no connect string
 // (no entry, or an unknown protocol), the connect string is the empty text: the caller gets no text

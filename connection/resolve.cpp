@@ -18,8 +18,6 @@
 
 namespace {
 
-inline constexpr char kVxdDefaultHost[] = "VBXSERVER";  // the host of a VXD entry that names none
-
 // Reads one "Brontel" value the way every server key is read: comment cut off, trimmed.
 void ReadBrontelValue(const char* key, char* dest) {
   ReadProfileValue(kBrontelSection, key, 0, dest, static_cast<int>(kValueSize));
@@ -71,18 +69,6 @@ void WalkBrontelKeys(StringList keys, const char* application, LoginDecision* de
   }
 }
 
-// The connect string forms, in the order the protocol is compared.
-struct ConnectForm {
-  const char* protocol;
-  const char* prefix;
-  bool hostAndPort;  // host "[" port "]" follows the prefix; otherwise the host alone
-};
-inline constexpr ConnectForm kConnectForms[] = {
-    {"TCP", "CN_IPTCP:", true},
-    {"PIPE", "CN_NP:", true},
-    {"VXD", "CN_VXD:", false},
-};
-
 }  // namespace
 
 void DecideLogin(const char* application, const char* file, OneShotUse oneShot, LoginDecision* decision) {
@@ -111,34 +97,13 @@ void DecideLogin(const char* application, const char* file, OneShotUse oneShot, 
   ParseConnectionEntry(decision->entryText, &decision->entry);
   if (decision->entryText[0] == '\0') {
     decision->outcome = Resolution::kNoEntry;
-  } else if (size_t length = 0; BuildConnectString(decision->entry, decision->connect, &length)) {
+  } else if (size_t length = 0;
+             BuildConnectString(decision->entry, kAutomaticRules, decision->connect, kConnectSize, &length)) {
     decision->outcome = Resolution::kResolved;
     decision->connectCut = length >= kConnectSize;
   } else {
     decision->outcome = Resolution::kUnknownProtocol;
   }
-}
-
-bool BuildConnectString(const ConnectionEntry& entry, char* connect, size_t* fullLength) {
-  for (const ConnectForm& form : kConnectForms) {
-    if (std::strcmp(entry.protocol, form.protocol) != 0) continue;
-    size_t wanted = CopyText(connect, kConnectSize, form.prefix);
-    if (form.hostAndPort) {
-      const char* port = entry.port[0] != '\0' ? entry.port : kDefaultPort;
-      wanted += std::strlen(entry.host) + std::strlen(port) + 2;  // with "[" and "]"
-      AppendText(connect, kConnectSize, entry.host);
-      AppendText(connect, kConnectSize, "[");
-      AppendText(connect, kConnectSize, port);
-      AppendText(connect, kConnectSize, "]");
-    } else {
-      const char* host = entry.host[0] != '\0' ? entry.host : kVxdDefaultHost;
-      wanted += std::strlen(host);
-      AppendText(connect, kConnectSize, host);
-    }
-    if (fullLength != nullptr) *fullLength = wanted;
-    return true;
-  }
-  return false;
 }
 
 int ResolutionResult(Resolution outcome) {

@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "connection/connect_string.h"
 #include "entry/connection_entry.h"
 #include "profile/profile_limits.h"
-
-inline constexpr size_t kConnectSize = 52;  // GetLoginInfo's connect string: 51 characters and a NUL
 
 // Which "Brontel" key gave the server name.
 enum class ServerKeySource { kNone, kOneShot, kApplication, kDefault };
@@ -45,12 +44,6 @@ struct LoginDecision {
 // Runs the automatic resolution for application against the profile file and records every step.
 // file is signed (as the library does, before the one-shot key is read) unless it is null.
 void DecideLogin(const char* application, const char* file, OneShotUse oneShot, LoginDecision* decision);
-
-// The connect string of an entry (protocol upper case, as parsed) into connect (kConnectSize bytes): a
-// TCP or PIPE entry gives prefix, host, "[", port ("6001" when empty) and "]", a VXD entry "CN_VXD:"
-// and its host ("VBXSERVER" when empty); a longer text is cut to 51 characters. fullLength, unless
-// null, receives the uncut length. False, with connect untouched, for any other protocol.
-bool BuildConnectString(const ConnectionEntry& entry, char* connect, size_t* fullLength);
 
 // 1 for the outcomes that settle the connection, 2 for the others.
 int ResolutionResult(Resolution outcome);

@@ -1,6 +1,6 @@
-// GetLoginInfo's logic: the connect string after the dialog, and the outputs when the profile file
-// settles the server without one. The dialog path itself runs by keystrokes (Wine) and through a
-// pseudo-terminal (Linux).
+// GetLoginInfo's logic: the outputs when the profile file settles the server, with or without a
+// connect string, and when no dialog can start. The dialog path itself runs by keystrokes (Wine) and through
+// a pseudo-terminal (Linux).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,52 +9,10 @@
 #include "connection/login_info.h"
 #include "connection/resolve.h"
 #include "detached.h"
-#include "tests/support/guarded_buffer.h"
 #include "tests/support/login_buffers.h"
 #include "tests/support/profile_folder.h"
 
 namespace {
-
-TEST(BuildInteractiveConnectString, ByProtocol) {
-  struct Row {
-    const char* label;
-    const char* entry;
-    const char* connect;
-  };
-  const Row rows[] = {
-      {"VXD ignores its host", "VXD:hostv", "CN_VXD:VBXSERVER"},
-      {"VXD without host", "VXD", "CN_VXD:VBXSERVER"},
-      {"TCP with port", "TCP:db1,1972", "CN_IPTCP:db1[1972]"},
-      {"TCP without ',' gets the parser's port", "TCP:db1", "CN_IPTCP:db1[6001]"},
-      {"TCP with ',' and no port keeps it empty", "TCP:db1,", "CN_IPTCP:db1[]"},
-      {"lower-case protocol", "tcp:db1,1972", "CN_IPTCP:db1[1972]"},
-      {"PIPE", "PIPE:db2,7", "CN_NP:db2[7]"},
-      {"PIPE with ',' and no port", "pipe:db2,:u", "CN_NP:db2[]"},
-      {"unknown protocol: its upper-case text", "xyz:h:u:p", "XYZ"},
-      {"empty entry: empty text", "", ""},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.label);
-    ConnectionEntry entry;
-    ParseConnectionEntry(row.entry, &entry);
-    GuardedBuffer out(kConnectSize);
-    BuildInteractiveConnectString(&entry, out.data(), kConnectSize);
-    EXPECT_EQ(out.Text(), row.connect);
-    EXPECT_TRUE(out.GuardsIntact());
-  }
-}
-
-TEST(BuildInteractiveConnectString, LongestTextsAreCutWithinTheBuffer) {
-  // A 31-character host and a 15-character port make 57 characters; 51 and a NUL fit.
-  const std::string host(31, 'h');
-  const std::string port(15, '9');
-  ConnectionEntry entry;
-  ParseConnectionEntry(("TCP:" + host + "," + port).c_str(), &entry);
-  GuardedBuffer out(kConnectSize);
-  BuildInteractiveConnectString(&entry, out.data(), kConnectSize);
-  EXPECT_EQ(out.Text(), ("CN_IPTCP:" + host + "[" + port + "]").substr(0, kConnectSize - 1));
-  EXPECT_TRUE(out.GuardsIntact());
-}
 
 // GetLoginInfo for the application Ledger into the caller's outputs.
 int RunForLedger(LoginBuffers* out) {
