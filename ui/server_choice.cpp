@@ -22,12 +22,20 @@ bool EntryIsLongerThanValue(const char* name) {
   return length >= kValueSize;
 }
 
+// The stored entry of server name, comment kept; empty for an empty name or one without entry.
+void ReadServerEntry(const char* name, char* entry, size_t size) {
+  entry[0] = '\0';
+  if (name[0] != '\0') ReadProfileValue(kServersSection, name, 1, entry, static_cast<int>(size));
+}
+
 }  // namespace
 
-void SelectServer(const char* name, char* description) {
-  g_module.exchange[0] = '\0';
-  if (name[0] != '\0') ReadProfileValue(kServersSection, name, 1, g_module.exchange, kExchangeSize);
-  GetEntryDisplayText(g_module.exchange, description);
+void LoadServerEntry(const char* name) { ReadServerEntry(name, g_module.exchange, kExchangeSize); }
+
+void DescribeServer(const char* name, char* description) {
+  char entry[kValueSize];
+  ReadServerEntry(name, entry, sizeof entry);
+  GetEntryDisplayText(entry, description);
 }
 
 void AcceptServerChoice(const char* name) {

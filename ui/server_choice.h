@@ -11,10 +11,13 @@ inline constexpr size_t kApplicationKeySize = 128;
 inline constexpr size_t kShownApplicationMax = kApplicationKeySize - 1 - kApplicationKeyPrefixLength;
 inline constexpr size_t kServerNameSize = 256;  // a combo box item: 255 characters and a NUL
 
-// Selection: reads the entry of server name from "Servers", comment kept, into the exchange buffer and
-// its display text (password masked) into description (kDisplayTextSize bytes). An empty name, or
-// one without entry, leaves both empty.
-void SelectServer(const char* name, char* description);
+// Selection: reads the entry of server name from "Servers", comment kept, into the exchange buffer. An
+// empty name, or one without entry, leaves it empty.
+void LoadServerEntry(const char* name);
+
+// The display text (password masked) of server name's entry into description (kDisplayTextSize
+// bytes), empty for an empty name or one without entry; the exchange buffer is left alone.
+void DescribeServer(const char* name, char* description);
 
 // OK: rewrites the entry of name with the exchange buffer's text as the last key of "Servers" (an
 // empty name writes nothing; an entry longer than the exchange buffer is left where it stands, since

@@ -1,5 +1,5 @@
-// The server choice without its window: the selected entry in the exchange buffer with its display
-// text, and what OK and Cancel leave in the exchange buffer, the comment buffer and the profile file.
+// The server choice without its window: the selected entry in the exchange buffer, its display text,
+// and what OK and Cancel leave in the exchange buffer, the comment buffer and the profile file.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,13 +15,13 @@ namespace {
 constexpr char kServers[] =
     "[Servers]\r\nA=TCP:a,1:ua:pa\r\nB=PIPE:hostb:userb:secret ; spare\r\nC=VXD:c\r\n";
 
-std::string Select(const char* name) {
+std::string Describe(const char* name) {
   char description[kDisplayTextSize];
-  SelectServer(name, description);
+  DescribeServer(name, description);
   return description;
 }
 
-TEST(SelectServer, EntryWithCommentInExchangeAndMaskedDisplayText) {
+TEST(ServerSelection, EntryWithCommentInExchangeAndMaskedDisplayText) {
   struct Row {
     const char* label;
     const char* name;
@@ -40,35 +40,47 @@ TEST(SelectServer, EntryWithCommentInExchangeAndMaskedDisplayText) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     CopyText(g_module.exchange, "left over");
-    EXPECT_EQ(Select(row.name), row.description);
+    EXPECT_EQ(Describe(row.name), row.description);
+    EXPECT_STREQ(g_module.exchange, "left over") << "describing loads nothing";
+    LoadServerEntry(row.name);
     EXPECT_STREQ(g_module.exchange, row.exchange);
   }
 }
 
-TEST(AcceptServerChoice, ChosenKeyMovesLastAndCommentIsCutOff) {
-  WriteProfile(kServers);
-  Select("B");
-  AcceptServerChoice("B");
-  EXPECT_STREQ(g_module.exchange, "PIPE:hostb:userb:secret");
-  EXPECT_STREQ(g_module.comment, "spare");
-  EXPECT_EQ(ReadProfile(),
-            "[Servers]\r\nA=TCP:a,1:ua:pa\r\nC=VXD:c\r\nB=PIPE:hostb:userb:secret ; spare\r\n");
-}
-
-TEST(AcceptServerChoice, EmptyNameWritesNothing) {
-  WriteProfile(kServers);
-  Select("");
-  AcceptServerChoice("");
-  EXPECT_STREQ(g_module.exchange, "");
-  EXPECT_EQ(ReadProfile(), kServers);
-}
-
-TEST(AcceptServerChoice, NameWithoutEntryIsWrittenEmptyAsTheLastKey) {
-  WriteProfile(kServers);
-  Select("Q");
-  AcceptServerChoice("Q");
-  EXPECT_STREQ(g_module.exchange, "");
-  EXPECT_EQ(ReadProfile(), std::string(kServers) + "Q=\r\n");
+// OK and Cancel after a selection: what stays in the exchange and comment buffers, and the file.
+TEST(ServerChoice, OkAndCancelLeaveTheBuffersAndTheFile) {
+  enum class Button { kOk, kCancel };
+  struct Row {
+    const char* label;
+    const char* name;
+    Button button;
+    const char* exchange;
+    const char* comment;
+    std::string profile;
+  };
+  const Row rows[] = {
+      {"OK moves the chosen key last and cuts its comment off", "B", Button::kOk, "PIPE:hostb:userb:secret",
+       "spare", "[Servers]\r\nA=TCP:a,1:ua:pa\r\nC=VXD:c\r\nB=PIPE:hostb:userb:secret ; spare\r\n"},
+      {"OK with an empty name writes nothing", "", Button::kOk, "", "", kServers},
+      {"OK with a name without entry writes it empty as the last key", "Q", Button::kOk, "", "",
+       std::string(kServers) + "Q=\r\n"},
+      {"Cancel empties the exchange buffer and leaves the file", "B", Button::kCancel, "", "left over",
+       kServers},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    WriteProfile(kServers);
+    CopyText(g_module.comment, "left over");
+    LoadServerEntry(row.name);
+    if (row.button == Button::kOk) {
+      AcceptServerChoice(row.name);
+    } else {
+      CancelServerChoice();
+    }
+    EXPECT_STREQ(g_module.exchange, row.exchange);
+    EXPECT_STREQ(g_module.comment, row.comment);
+    EXPECT_EQ(ReadProfile(), row.profile);
+  }
 }
 
 // Rewriting what a 256-byte read saw of a longer entry would cut it in the file: it stays as it is.
@@ -85,19 +97,11 @@ TEST(AcceptServerChoice, EntryLongerThanAValueIsNotCut) {
     const std::string entry = head + std::string(row.descriptionLength, 'd');
     const std::string before = "[Servers]\r\nL=" + entry + "\r\nA=TCP:a\r\n";
     WriteProfile(before);
-    Select("L");
+    LoadServerEntry("L");
     AcceptServerChoice("L");
     EXPECT_STREQ(g_module.exchange, "TCP:h,1:u:p");
     EXPECT_EQ(ReadProfile(), row.rewritten ? "[Servers]\r\nA=TCP:a\r\nL=" + entry + "\r\n" : before);
   }
-}
-
-TEST(CancelServerChoice, EmptiesTheExchangeBufferAndLeavesTheFile) {
-  WriteProfile(kServers);
-  Select("B");
-  CancelServerChoice();
-  EXPECT_STREQ(g_module.exchange, "");
-  EXPECT_EQ(ReadProfile(), kServers);
 }
 
 }  // namespace

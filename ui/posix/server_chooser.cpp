@@ -36,7 +36,7 @@ void ShowList(const TerminalSession& terminal, const char* application, StringLi
   for (int32_t i = 0; i < count; ++i) {
     StringListItemText name(list, i);
     char description[kDisplayTextSize];
-    SelectServer(name.text(), description);
+    DescribeServer(name.text(), description);
     char number[kLineSize];
     std::snprintf(number, sizeof number, "%3d  ", static_cast<int>(i + 1));
     terminal.Write(number);
@@ -98,8 +98,7 @@ int RunServerDialog(void*) {
   int result = 2;
   if (pick == Pick::kChosen) {
     StringListItemText name(list, index);
-    char description[kDisplayTextSize];
-    SelectServer(name.text(), description);
+    LoadServerEntry(name.text());
     AcceptServerChoice(name.text());
     result = 1;
   } else {

@@ -3,6 +3,7 @@
 // starts the client manager.
 #include <windows.h>
 
+#include "entry/display_text.h"
 #include "platform/platform.h"
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
@@ -44,8 +45,9 @@ void ReadSelectedServer(HWND dialog, char (&name)[kServerNameSize]) {
 void ShowServerDescription(HWND dialog) {
   char name[kServerNameSize];
   ReadSelectedServer(dialog, name);
+  LoadServerEntry(name);
   char description[kDisplayTextSize];
-  SelectServer(name, description);
+  GetEntryDisplayText(g_module.exchange, description);
   SetDlgItemTextA(dialog, IDC_SERVER_DESCRIPTION, description);
 }
 
