@@ -86,11 +86,11 @@ class Checker {
       const bool isOneShot = SameTextIgnoringCase(key.name.c_str(), kOneShotKey);
       std::string application;
       const bool isApplication = !isDefault && !isOneShot && ApplicationOf(key.name, &application);
-      char built[kPathSize];
+      char built[kServerKeySize];
       if (isApplication && !BuildApplicationKey(application.c_str(), built, sizeof built)) {
         Brontel(key, "can never be used: the application name has " + std::to_string(application.size()) +
                          " characters, and no application key is built for a name over " +
-                         std::to_string(kPathSize - 1 - std::strlen(kApplicationKeyPrefix)));
+                         std::to_string(kServerKeySize - 1 - kApplicationKeyPrefixLength));
         continue;
       }
       if (value.empty() || !(isDefault || isOneShot || isApplication)) continue;

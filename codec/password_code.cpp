@@ -5,8 +5,6 @@
 #include <memory>
 #include <new>
 
-#include "platform/platform.h"
-
 namespace {
 
 constexpr uint32_t kLow27Bits = 0x07FFFFFF;  // keeps every product below 2^32: 0x07FFFFFF * 11 fits
@@ -14,7 +12,6 @@ constexpr uint32_t kMixFactor = 11;
 constexpr uint32_t kCodeBase = 37;
 constexpr char kDigitAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";  // digit value = index
 static_assert(sizeof kDigitAlphabet - 1 == kCodeBase);
-constexpr size_t kStackScratchSize = 256;  // 255 bytes and a NUL: sample buffer and exchange buffer texts
 
 // Each step writes its byte b to position b mod (i + 1) without swapping, so later steps read bytes
 // that earlier ones moved: the copy is part of the hash, not a convenience.
@@ -31,36 +28,15 @@ uint32_t HashCopy(unsigned char* copy, size_t n) {
   return h;
 }
 
-// The answer when movable global memory is refused: the same hash over a copy held elsewhere.
-uint32_t HashWithoutGlobalMemory(const char* text, size_t n) {
-  if (n < kStackScratchSize) {
-    unsigned char copy[kStackScratchSize];
-    std::memcpy(copy, text, n);
-    return HashCopy(copy, n);
-  }
-  std::unique_ptr<unsigned char[]> copy(new (std::nothrow) unsigned char[n]);
-  if (copy == nullptr) return 0;  // out of memory entirely: the hash of the empty text
-  std::memcpy(copy.get(), text, n);
-  return HashCopy(copy.get(), n);
-}
-
 }  // namespace
 
 uint32_t HashText(const char* text) noexcept {
   if (text == nullptr) return 0;
   const size_t n = std::strlen(text);
-  platform::MemHandle block = platform::GlobalAlloc(platform::kGmemMoveable | platform::kGmemZeroInit, n + 1);
-  auto* copy = static_cast<unsigned char*>(platform::GlobalLock(block));
-  if (copy == nullptr) {
-    platform::GlobalFree(block);
-    return HashWithoutGlobalMemory(text, n);
-  }
-  // The block has n + 1 zeroed bytes, so the copy ends with a NUL.
-  std::memcpy(copy, text, n);  // NOLINT(bugprone-not-null-terminated-result)
-  const uint32_t h = HashCopy(copy, n);
-  platform::GlobalUnlock(block);
-  platform::GlobalFree(block);
-  return h;
+  std::unique_ptr<unsigned char[]> copy(new (std::nothrow) unsigned char[n + 1]);
+  if (copy == nullptr) return 0;  // no memory at all: the hash of the empty text
+  std::memcpy(copy.get(), text, n + 1);
+  return HashCopy(copy.get(), n);
 }
 
 void EncodeHash(uint32_t hash, char* code) noexcept {

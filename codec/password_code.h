@@ -8,10 +8,8 @@ inline constexpr size_t kPasswordCodeDigits = 6;                      // base-37
 inline constexpr size_t kPasswordCodeSize = kPasswordCodeDigits + 1;  // six digits and a NUL
 
 // The hash of a NUL-terminated text, bytes taken as unsigned; 0 for the empty or null text. The text
-// is not changed: the hash works on a private copy in movable global memory. Should that memory be
-// refused, a copy on the stack (texts of up to 255 bytes, which covers every text the library hashes
-// itself) or on the heap serves instead, with the same result; only when no memory at all can be had
-// for a longer text does the hash read as 0, the hash of the empty text.
+// is not changed: the hash works on a private copy of its n + 1 bytes. Only when no memory at all can
+// be had for that copy does the hash read as 0, the hash of the empty text.
 uint32_t HashText(const char* text) noexcept;
 
 // Writes the six base-37 digits of hash, least significant first, and a NUL: kPasswordCodeSize bytes.

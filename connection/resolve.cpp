@@ -48,7 +48,7 @@ void TakeOneShotKey(OneShotUse oneShot, LoginDecision* decision) {
 // shows the decision. Names are compared where they lie, whole, so a listed name of any length is
 // handled and never cut into a false match.
 void WalkBrontelKeys(StringList keys, const char* application, LoginDecision* decision) {
-  char applicationKey[kPathSize];
+  char applicationKey[kServerKeySize];
   const bool keyFits = BuildApplicationKey(application, applicationKey, sizeof(applicationKey));
   const int32_t count = GetStringListCount(keys);
   for (int32_t i = 0; i < count; ++i) {

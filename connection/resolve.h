@@ -8,6 +8,7 @@
 #include "connection/connect_string.h"
 #include "entry/connection_entry.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 
 // Which "Brontel" key gave the server name.
 enum class ServerKeySource { kNone, kOneShot, kApplication, kDefault };
@@ -30,15 +31,15 @@ struct LoginDecision {
   ServerKeySource source;
   bool signatureTaken;  // false when "Brontel" had no keys or no file was given
   uint32_t signature;
-  char oneShotValue[kValueSize];   // the one-shot key's value, empty when it had none
-  bool oneShotDeleted;             // the key was deleted by this decision
-  char applicationKey[kPathSize];  // the application key as listed (first), or empty
-  char defaultKey[kPathSize];      // the default key as listed (first), or empty
-  char serverName[kValueSize];     // the name the keys gave, cleaned
-  char entryText[kValueSize];      // the server's entry without its comment
-  ConnectionEntry entry;           // the entry parsed
-  char connect[kConnectSize];      // the connect string when outcome is kResolved
-  bool connectCut;                 // the connect string was longer than 51 characters
+  char oneShotValue[kValueSize];        // the one-shot key's value, empty when it had none
+  bool oneShotDeleted;                  // the key was deleted by this decision
+  char applicationKey[kServerKeySize];  // the application key as listed (first), or empty
+  char defaultKey[kServerKeySize];      // the default key as listed (first), or empty
+  char serverName[kValueSize];          // the name the keys gave, cleaned
+  char entryText[kValueSize];           // the server's entry without its comment
+  ConnectionEntry entry;                // the entry parsed
+  char connect[kConnectSize];           // the connect string when outcome is kResolved
+  bool connectCut;                      // the connect string was longer than 51 characters
 };
 
 // Runs the automatic resolution for application against the profile file and records every step.

@@ -40,7 +40,7 @@ extern "C" int QLOGIN_API GetTarvoProfileString(const char* section, const char*
 /* GetBrontelTimeouts (QLOGIN32.9) */
 extern "C" int QLOGIN_API GetBrontelTimeouts(void) {
   try {
-    return ReadTimeoutPair();
+    return ReadPackedTimeouts();
   } catch (...) {
     return 0;
   }

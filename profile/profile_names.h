@@ -11,5 +11,8 @@ inline constexpr char kOneShotKey[] = "MServer..";           // the next resolut
 inline constexpr char kDefaultKey[] = "MServer";             // the server of applications without a key
 inline constexpr char kApplicationKeyPrefix[] = "MServer.";  // followed by the application name
 inline constexpr size_t kApplicationKeyPrefixLength = sizeof kApplicationKeyPrefix - 1;
+// A server key name as the library builds or keeps it: up to 259 characters and a NUL.
+inline constexpr size_t kServerKeySize = 260;
+
 inline constexpr char kTimeoutKey[] = "Timeout";    // "first,second" timeouts
 inline constexpr char kReadonlyKey[] = "Readonly";  // nonzero: the server dialog offers no editing

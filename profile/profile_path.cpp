@@ -16,9 +16,6 @@ namespace {
 // The Windows directory is asked with one byte less than the path buffer, as the library always did.
 constexpr uint32_t kWindowsDirectoryQuerySize = kPathSize - 1;
 
-// Set once the path has been computed, so that a path left empty (no profile file) stays so.
-bool g_pathComputed = false;
-
 }  // namespace
 
 bool GetProfileDirectory(char* out) {
@@ -51,26 +48,26 @@ bool ComposeProfilePath(char* out, const char* directory, char separator) {
 }
 
 const char* GetProfilePath() {
-  if (g_pathComputed || g_module.profilePath[0] != '\0') return g_module.profilePath;
+  if (g_module.profilePathComputed || g_module.profilePath[0] != '\0') return g_module.profilePath;
   char directory[kPathSize];
   if (GetProfileDirectory(directory)) {
     ComposeProfilePath(g_module.profilePath, directory, platform::kPathSeparator);
   }
-  g_pathComputed = true;
+  g_module.profilePathComputed = true;
   return g_module.profilePath;
 }
 
 ProfileFileOverride::ProfileFileOverride(const char* path) {
   if (std::strlen(path) >= kPathSize) return;
-  savedComputed_ = g_pathComputed;
+  savedComputed_ = g_module.profilePathComputed;
   CopyText(saved_, sizeof saved_, g_module.profilePath);
   CopyText(g_module.profilePath, kPathSize, path);
-  g_pathComputed = true;
+  g_module.profilePathComputed = true;
   fits_ = true;
 }
 
 ProfileFileOverride::~ProfileFileOverride() {
   if (!fits_) return;
   CopyText(g_module.profilePath, kPathSize, saved_);
-  g_pathComputed = savedComputed_;
+  g_module.profilePathComputed = savedComputed_;
 }

@@ -52,7 +52,7 @@ int32_t PackTimeouts(int32_t first, int32_t second) {
   return static_cast<int32_t>(static_cast<uint32_t>(first) + static_cast<uint32_t>(second) * 65536u);
 }
 
-int32_t ReadTimeoutPair() {
+int32_t ReadPackedTimeouts() {
   TimeoutPair pair = ReadTimeouts();
   return pair.present ? PackTimeouts(pair.first, pair.second) : 0;
 }
@@ -74,7 +74,7 @@ int BuildNamespaceMap(char* out, int len) {
     char value[kValueSize];
     // The value is read under the whole name; only the name written into the map is cut.
     ReadProfileValue(kNamespaceSection, StringListItemText(keys, i).text(), 0, value, kValueSize);
-    GetStringListTextBounded(key, static_cast<int>(sizeof key), keys, i);
+    GetStringListText(key, static_cast<int>(sizeof key), keys, i);
     if (i > 0) used = AppendAt(work, used, ";");
     used = AppendAt(work, used, key);
     used = AppendAt(work, used, "=");

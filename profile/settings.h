@@ -20,7 +20,7 @@ TimeoutPair ReadTimeouts();
 int32_t PackTimeouts(int32_t first, int32_t second);
 
 // The "Timeout" of "Brontel" packed as PackTimeouts does, 0 when absent.
-int32_t ReadTimeoutPair();
+int32_t ReadPackedTimeouts();
 
 // The "Namespace" section as key=value pairs joined by ';', cut to fit len bytes; returns the length.
 // A key name longer than 31 characters is written cut to 31, with the value of the whole key; a map

@@ -14,10 +14,10 @@ namespace {
 
 constexpr uint32_t kMovableZeroed = platform::kGmemMoveable | platform::kGmemZeroInit;
 // The largest count whose block size still fits a size_t.
-constexpr size_t kMaxSlots = (SIZE_MAX - kStringListSlots) / kStringListSlotSize;
+constexpr size_t kMaxSlots = (SIZE_MAX - kStringListSlotsOffset) / kStringListSlotSize;
 
 size_t ListBytes(int32_t count) {
-  return kStringListSlots + static_cast<size_t>(count) * kStringListSlotSize;
+  return kStringListSlotsOffset + static_cast<size_t>(count) * kStringListSlotSize;
 }
 
 // A list block locked for the life of the view. Slots are copied in and out with memcpy, so the view
@@ -50,7 +50,7 @@ class LockedList {
 
  private:
   static size_t SlotOffset(int32_t index) {
-    return kStringListSlots + static_cast<size_t>(index) * kStringListSlotSize;
+    return kStringListSlotsOffset + static_cast<size_t>(index) * kStringListSlotSize;
   }
   StringList list_;
   unsigned char* bytes_;
@@ -129,15 +129,9 @@ StringListItemText::~StringListItemText() {
   if (text_ != nullptr) platform::GlobalUnlock(item_);
 }
 
-char* GetStringListTextBounded(char* buffer, int size, StringList list, int32_t index) {
+char* GetStringListText(char* buffer, int size, StringList list, int32_t index) {
   if (buffer == nullptr || size < 1) return buffer;
   CopyText(buffer, static_cast<size_t>(size), StringListItemText(list, index).text());
-  return buffer;
-}
-
-char* GetStringListText(char* buffer, StringList list, int32_t index) {
-  // Unbounded by contract: the caller has sized buffer for the item.
-  if (buffer != nullptr) CopyText(buffer, SIZE_MAX, StringListItemText(list, index).text());
   return buffer;
 }
 

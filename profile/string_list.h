@@ -11,11 +11,12 @@ using StringList = platform::MemHandle;
 
 // Layout of a list block: the signed 32-bit count leads, padded to one handle, then one item handle per
 // slot. On 32-bit Windows that is 4 + 4 * count bytes; on 64-bit Linux 8 + 8 * count. Code that reads
-// slots directly locks the list and takes slot i at kStringListSlots + i * kStringListSlotSize.
+// slots directly locks the list and takes slot i at kStringListSlotsOffset + i * kStringListSlotSize
+// (the offset of the first slot, in bytes).
 inline constexpr size_t kStringListSlotSize = sizeof(platform::MemHandle);
-inline constexpr size_t kStringListSlots = sizeof(platform::MemHandle) > sizeof(int32_t)
-                                               ? sizeof(platform::MemHandle)
-                                               : sizeof(int32_t);
+inline constexpr size_t kStringListSlotsOffset = sizeof(platform::MemHandle) > sizeof(int32_t)
+                                                     ? sizeof(platform::MemHandle)
+                                                     : sizeof(int32_t);
 
 // A list of count slots: from the null list a new one with every slot empty; else the given list, with
 // the items past a smaller count freed and new slots empty. The handle never changes. A negative
@@ -27,13 +28,10 @@ void FreeStringList(StringList list);
 int32_t GetStringListCount(StringList list);
 // The item handle of a slot (null for an empty slot, a null list or an index outside the list).
 platform::MemHandle GetStringListItem(StringList list, int32_t index);
-// Copies the item's whole text into buffer, which the caller sizes for it; the empty text if none.
-// Names listed from the profile file can be of any length, so a caller with a fixed buffer uses
-// GetStringListTextBounded or StringListItemText.
-char* GetStringListText(char* buffer, StringList list, int32_t index);
-// As GetStringListText, but never writes more than size bytes (the text is cut to fit; a size below 1
-// or a null buffer writes nothing).
-char* GetStringListTextBounded(char* buffer, int size, StringList list, int32_t index);
+// Copies the item's text into buffer (size bytes, the text cut to fit; a size below 1 or a null buffer
+// writes nothing); the empty text for an empty slot. Names listed from the profile file can be of any
+// length: a caller that needs the whole of one reads it through StringListItemText.
+char* GetStringListText(char* buffer, int size, StringList list, int32_t index);
 // Sets slot index to a copy of text (null reads as the empty text); index == count appends. Any other
 // index changes nothing. Returns the list, null for the null list.
 StringList SetStringListItem(StringList list, int32_t index, const char* text);

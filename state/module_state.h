@@ -13,11 +13,9 @@ struct ModuleState {
   char exchange[kExchangeSize];        // application name, entry text, or username NUL code NUL
   char comment[kCommentSize];          // what the last comment split cut off, trimmed
   char profilePath[kProfilePathSize];  // empty until the first profile access, then fixed
-  void* resourceModule;                // module whose templates the current dialog uses
-  uint32_t serverDialogColour;         // COLORREF of the server selection dialog
-  void* serverDialogBrush;             // HBRUSH made when that dialog initialises
-  uint32_t credentialsDialogColour;    // COLORREF of the credentials dialog
-  void* credentialsDialogBrush;        // HBRUSH made when that dialog initialises
+  bool profilePathComputed;            // the path was worked out, so an empty one stays empty
+  void* serverDialogBrush;             // HBRUSH made when the server selection dialog initialises
+  void* credentialsDialogBrush;        // HBRUSH made when the credentials dialog initialises
 };
 
 extern ModuleState g_module;

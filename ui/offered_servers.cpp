@@ -34,7 +34,7 @@ StringList SplitServerNames(const char* value) {
 }  // namespace
 
 StringList ListOfferedServers(const char* application) {
-  char key[kPathSize];
+  char key[kServerKeySize];
   char value[kValueSize];
   value[0] = '\0';
   if (application != nullptr && BuildApplicationKey(application, key, sizeof(key))) {

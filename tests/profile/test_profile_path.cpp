@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_path.h"
+#include "tests/support/guarded_buffer.h"
 #include "tests/support/profile_folder.h"
 
 namespace {
@@ -19,8 +20,6 @@ class ScopedKorvaIni {
   explicit ScopedKorvaIni(const char* value) { SetVariable("KORVAINI", value); }
   ~ScopedKorvaIni() { SetVariable("KORVAINI", ProfileFolder().c_str()); }
 };
-
-constexpr size_t kGuard = 16;  // sentinel bytes on each side of a path buffer
 
 }  // namespace
 
@@ -48,12 +47,10 @@ TEST(ProfilePath, ComposeAddsTheSeparatorOnlyWhenMissingAndNeverPassesThePathLim
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    char buffer[kGuard + kPathSize + kGuard];
-    std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(ComposeProfilePath(buffer + kGuard, row.directory.c_str(), row.separator), row.fits);
-    EXPECT_EQ(std::string(buffer + kGuard), row.expect);
-    for (size_t i = 0; i < kGuard; ++i) EXPECT_EQ(buffer[i], '#');
-    for (size_t i = kGuard + kPathSize; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '#');
+    GuardedBuffer buffer(kPathSize);
+    EXPECT_EQ(ComposeProfilePath(buffer.data(), row.directory.c_str(), row.separator), row.fits);
+    EXPECT_EQ(buffer.Text(), row.expect);
+    EXPECT_TRUE(buffer.GuardsIntact());
   }
 }
 
@@ -71,11 +68,10 @@ TEST(ProfilePath, DirectoryComesFromKorvaIniWhateverItHolds) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     ScopedKorvaIni korvaIni(row.value.c_str());
-    char buffer[kGuard + kPathSize + kGuard];
-    std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(GetProfileDirectory(buffer + kGuard), row.usable);
-    EXPECT_EQ(std::string(buffer + kGuard), row.usable ? row.value : "");
-    for (size_t i = kGuard + kPathSize; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '#');
+    GuardedBuffer buffer(kPathSize);
+    EXPECT_EQ(GetProfileDirectory(buffer.data()), row.usable);
+    EXPECT_EQ(buffer.Text(), row.usable ? row.value : "");
+    EXPECT_TRUE(buffer.GuardsIntact());
   }
 }
 

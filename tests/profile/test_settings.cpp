@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qlogin32.h"
+#include "tests/support/guarded_buffer.h"
 #include "tests/support/profile_folder.h"
 
 TEST(Timeouts, PackTheTwoNumbersAsASum) {
@@ -62,14 +63,10 @@ TEST(NamespaceMap, JoinsPairsAndCutsToTheBuffer) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     WriteProfile("[Brontel]\r\nMServer=x\r\n" + (row.section.empty() ? "" : "[Namespace]\r\n" + row.section));
-    constexpr int kGuard = 8;
-    char buffer[kGuard + 100 + kGuard];
-    std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(GetNamespaceMap(buffer + kGuard, row.len), static_cast<int>(row.expect.size()));
-    EXPECT_EQ(std::string(buffer + kGuard), row.expect);
-    for (int i = 0; i < kGuard; ++i) EXPECT_EQ(buffer[i], '#');
-    for (int i = kGuard + row.len; i < static_cast<int>(sizeof buffer); ++i)
-      EXPECT_EQ(buffer[i], '#') << "byte " << i;
+    GuardedBuffer buffer(row.len);
+    EXPECT_EQ(GetNamespaceMap(buffer.data(), row.len), static_cast<int>(row.expect.size()));
+    EXPECT_EQ(buffer.Text(), row.expect);
+    EXPECT_TRUE(buffer.GuardsIntact());
   }
 }
 

@@ -26,7 +26,7 @@ TEST(StringList, NullListReadsAsNoList) {
   char buffer[8] = "junk";
   EXPECT_EQ(GetStringListCount(nullptr), -1);
   EXPECT_EQ(GetStringListItem(nullptr, 0), nullptr);
-  EXPECT_STREQ(GetStringListText(buffer, nullptr, 0), "");
+  EXPECT_STREQ(GetStringListText(buffer, sizeof buffer, nullptr, 0), "");
   EXPECT_EQ(SetStringListItem(nullptr, 0, "a"), nullptr);
   ReverseStringList(nullptr);
   FreeStringList(nullptr);
@@ -66,7 +66,7 @@ TEST(StringList, ShrinkingFreesItemsAndRegrowingGivesEmptySlots) {
     char buffer[8];
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(GetStringListItem(list, i), nullptr);
-    EXPECT_STREQ(GetStringListText(buffer, list, i), "");
+    EXPECT_STREQ(GetStringListText(buffer, sizeof buffer, list, i), "");
   }
   EXPECT_EQ(ResizeStringList(list, 5), list);  // the same count changes nothing
   EXPECT_EQ(ResizeStringList(list, -3), list);
@@ -79,7 +79,7 @@ TEST(StringList, ItemsOutsideTheListReadAsNothing) {
   char buffer[4] = "xyz";
   EXPECT_EQ(GetStringListItem(list, 1), nullptr);
   EXPECT_EQ(GetStringListItem(list, -1), nullptr);
-  EXPECT_STREQ(GetStringListText(buffer, list, 7), "");
+  EXPECT_STREQ(GetStringListText(buffer, sizeof buffer, list, 7), "");
   FreeStringList(list);
 }
 
@@ -148,7 +148,7 @@ TEST(StringList, BoundedTextCutsToTheBufferAndWritesNoFurther) {
     SCOPED_TRACE(row.label);
     char buffer[24];
     std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(GetStringListTextBounded(buffer + 4, row.size, list, 0), buffer + 4);
+    EXPECT_EQ(GetStringListText(buffer + 4, row.size, list, 0), buffer + 4);
     size_t written = row.expect != nullptr ? std::strlen(row.expect) + 1 : 0;
     if (row.expect != nullptr) {
       EXPECT_STREQ(buffer + 4, row.expect);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/text_copy.h"
+#include "tests/support/guarded_buffer.h"
 #include "ui/resource_locale.h"
 
 namespace {
@@ -91,11 +92,11 @@ TEST(ComposeCandidateName, NameThatDoesNotFitIsRefusedWithinTheBuffer) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.directoryLength);
     const std::string directory(row.directoryLength, 'd');
-    char out[kSize + 8];
-    std::memset(out, '#', sizeof out);
-    EXPECT_EQ(ComposeCandidateName(directory.c_str(), kResourceModulePattern, "DEU", out, kSize), row.fits);
-    EXPECT_EQ(std::string(out), row.fits ? directory + "qlogin32DEU.dll" : "");
-    EXPECT_EQ(std::string(out + kSize, 8), std::string(8, '#'));
+    GuardedBuffer out(kSize);
+    EXPECT_EQ(ComposeCandidateName(directory.c_str(), kResourceModulePattern, "DEU", out.data(), kSize),
+              row.fits);
+    EXPECT_EQ(out.Text(), row.fits ? directory + "qlogin32DEU.dll" : "");
+    EXPECT_TRUE(out.GuardsIntact());
   }
 }
 

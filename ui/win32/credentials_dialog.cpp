@@ -15,7 +15,7 @@ constexpr size_t kUsernameFieldSize = kCredentialsUsernameMax + 1;  // the longe
 
 void InitCredentialsDialog(HWND dialog) {
   PlaceDialog(dialog, 0.5, 0.5);
-  MakeDialogBrush(&g_module.credentialsDialogColour, &g_module.credentialsDialogBrush);
+  MakeDialogBrush(&g_module.credentialsDialogBrush);
   SetDlgItemTextA(dialog, IDC_CREDENTIALS_PROMPT, g_module.exchange);
   SendDlgItemMessageA(dialog, IDC_CREDENTIALS_PASSWORD, EM_SETPASSWORDCHAR, '*', 0);
 }
@@ -43,7 +43,7 @@ INT_PTR CALLBACK CredentialsDialogProc(HWND dialog, UINT message, WPARAM wParam,
       return TRUE;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-      return AnswerControlColour(wParam, g_module.credentialsDialogColour, g_module.credentialsDialogBrush);
+      return AnswerControlColour(wParam, g_module.credentialsDialogBrush);
     case WM_DESTROY:
       ReleaseDialogBrush(&g_module.credentialsDialogBrush);
       return FALSE;

@@ -5,14 +5,13 @@ namespace {
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);  // 0x00C0C0C0
 }
 
-void MakeDialogBrush(uint32_t* colour, void** brush) {
+void MakeDialogBrush(void** brush) {
   ReleaseDialogBrush(brush);
-  *colour = kLightGrey;
   *brush = CreateSolidBrush(kLightGrey);
 }
 
-INT_PTR AnswerControlColour(WPARAM deviceContext, uint32_t colour, void* brush) {
-  SetBkColor(reinterpret_cast<HDC>(deviceContext), colour);
+INT_PTR AnswerControlColour(WPARAM deviceContext, void* brush) {
+  SetBkColor(reinterpret_cast<HDC>(deviceContext), kLightGrey);
   return reinterpret_cast<INT_PTR>(brush);
 }
 

@@ -3,13 +3,11 @@
 #pragma once
 #include <windows.h>
 
-#include <cstdint>
+// Sets brush to a new solid light grey brush, releasing any brush left over.
+void MakeDialogBrush(void** brush);
 
-// Sets colour to light grey and brush to a new solid brush of it, releasing any brush left over.
-void MakeDialogBrush(uint32_t* colour, void** brush);
-
-// The answer to WM_CTLCOLORDLG and WM_CTLCOLORSTATIC: text background in colour, the brush.
-INT_PTR AnswerControlColour(WPARAM deviceContext, uint32_t colour, void* brush);
+// The answer to WM_CTLCOLORDLG and WM_CTLCOLORSTATIC: text background light grey, the brush.
+INT_PTR AnswerControlColour(WPARAM deviceContext, void* brush);
 
 // Deletes the brush and forgets its handle.
 void ReleaseDialogBrush(void** brush);

@@ -3,7 +3,6 @@
 #include "ui/win32/resource_module.h"
 
 #include "profile/profile_limits.h"
-#include "state/module_state.h"
 #include "ui/dialog_position.h"
 #include "ui/resource_locale.h"
 
@@ -15,7 +14,7 @@ HMODULE OwnModule() { return GetModuleHandleA(kLibraryFileName); }
 
 }  // namespace
 
-HMODULE LoadResourceModule(const char* pattern) {
+HMODULE LoadResourceModule() {
   char directory[kPathSize];
   const DWORD length = GetModuleFileNameA(OwnModule(), directory, sizeof directory);
   // A path cut at the buffer would name some other directory: then no localized module at all.
@@ -29,7 +28,8 @@ HMODULE LoadResourceModule(const char* pattern) {
     // Without an abbreviation the candidate would be the library's own file name: skip the attempt.
     if (GetLocaleInfoA(locale, LOCALE_SABBREVLANGNAME, abbreviation, sizeof abbreviation) == 0) continue;
     char candidate[kPathSize];
-    if (!ComposeCandidateName(directory, pattern, abbreviation, candidate, sizeof candidate)) continue;
+    if (!ComposeCandidateName(directory, kResourceModulePattern, abbreviation, candidate, sizeof candidate))
+      continue;
     HMODULE module = LoadLibraryExA(candidate, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module != nullptr) return module;
   }
@@ -42,9 +42,8 @@ void FreeResourceModule(HMODULE module) {
 }
 
 int RunDialogFromResources(int templateId, HWND owner, DLGPROC proc) {
-  HMODULE module = LoadResourceModule(kResourceModulePattern);
+  HMODULE module = LoadResourceModule();
   if (module == nullptr) module = OwnModule();
-  g_module.resourceModule = module;
   const INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(templateId), owner, proc, 0);
   FreeResourceModule(module);
   return static_cast<int>(result);

@@ -2,10 +2,10 @@
 #pragma once
 #include <windows.h>
 
-// Loads the first resource module beside the library (file name pattern, "%s" the locale's abbreviated
+// Loads the first resource module beside the library (qlogin32<LNG>.dll, LNG the locale's abbreviated
 // language name) for the user's locale, its language's default locale and the neutral locale, in that
 // order. Null when none loads: the caller then uses the library's own templates.
-HMODULE LoadResourceModule(const char* pattern);
+HMODULE LoadResourceModule();
 
 // Releases a module that LoadResourceModule gave; null and the library itself are left alone.
 void FreeResourceModule(HMODULE module);

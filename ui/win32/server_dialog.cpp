@@ -66,7 +66,7 @@ void FillServerList(HWND dialog) {
 
 void InitServerDialog(HWND dialog) {
   PlaceDialog(dialog, 0.5, 0.5);
-  MakeDialogBrush(&g_module.serverDialogColour, &g_module.serverDialogBrush);
+  MakeDialogBrush(&g_module.serverDialogBrush);
   SetDlgItemTextA(dialog, IDC_SERVER_APPLICATION, g_module.exchange);
   const uint32_t readonly =
       platform::GetPrivateProfileIntA(kBrontelSection, kReadonlyKey, 0, GetProfilePath());
@@ -102,7 +102,7 @@ INT_PTR CALLBACK ServerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       return TRUE;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-      return AnswerControlColour(wParam, g_module.serverDialogColour, g_module.serverDialogBrush);
+      return AnswerControlColour(wParam, g_module.serverDialogBrush);
     case WM_DESTROY:
       ReleaseDialogBrush(&g_module.serverDialogBrush);
       return FALSE;
