@@ -251,7 +251,7 @@ void ExplainKeys(const std::vector<KeyStep>& steps, const LoginDecision& d) {
     }
     std::cout << (step.value.empty() ? "(empty)" : Shown(step.value));
     if (!step.decides) {
-      std::cout << "  (passed over: " << overruledBy << ")\n";
+      std::cout << "  (passed over: " << Shown(overruledBy) << ")\n";
     } else if (step.role == "one-shot key") {
       std::cout << "  <- decides (a resolution would delete it; it stays)\n";
     } else {
