@@ -1,7 +1,6 @@
 // qlogin check [FILE...]: the profile check over one file or many (profiles gathered from many
 // machines), each problem with its file, line and section, as text or JSON.
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -18,15 +17,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Why the provider read nothing of path: it is missing, not a regular file, or cannot be opened.
-std::string WhyUnreadable(const std::string& path) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return std::strerror(errno);
-  if (S_ISDIR(status.st_mode)) return "it is a folder";
-  if (!S_ISREG(status.st_mode)) return "it is not a regular file";
-  return "it cannot be read";
-}
-
 }  // namespace
 
 std::vector<CheckProblem> CheckProfileFile(const std::string& path) {
@@ -36,9 +26,11 @@ std::vector<CheckProblem> CheckProfileFile(const std::string& path) {
   if (!useFile.Fits()) return {{0, "", "", "the path is too long for a profile file", ""}};
   platform::provider::ProfilePath where;
   std::shared_ptr<const platform::provider::ParsedProfile> profile;
+  platform::ProfileFailure why{platform::ProfileCause::kNoFileName};
   if (platform::provider::ResolveProfilePath(named.c_str(), &where))
-    profile = platform::provider::LoadProfile(where);
-  if (profile == nullptr) return {{0, "", "", "cannot be read: " + WhyUnreadable(named), ""}};
+    profile = platform::provider::LoadProfile(where, &why);
+  if (profile == nullptr)
+    return {{0, "", "", "cannot be read: " + platform::DescribeProfileFailure(why), ""}};
   if (profile->encoding == platform::ProfileEncoding::kUtf16Be) {
     return {{1, "", "",
              "the file is UTF-16 big-endian: the library on Linux finds no keys in it, and Windows reads "
