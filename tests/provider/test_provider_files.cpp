@@ -10,12 +10,16 @@
 
 #include "platform/platform.h"
 #include "platform/posix/provider/file_replace.h"
+#include "platform/profile_failure.h"
+#include "tests/provider/profile_failure_print.h"
 #include "tests/provider/scoped_system_calls.h"
 #include "tests/support/provider_folder.h"
 
 namespace {
 
+using platform::ProfileFailure;
 using platform::provider::RealSystemCalls;
+using Cause = platform::ProfileCause;
 using platform::provider::SystemCalls;
 
 constexpr uid_t kNobody = 65534;
@@ -42,6 +46,7 @@ int FstatFails(int fd, struct stat* status) {
   return rc;
 }
 int AccessCheckFails(int, const char*, int, int) { return errno = EIO, -1; }
+int AccessRefused(int, const char*, int, int) { return errno = EACCES, -1; }
 int UnlinkFails(int, const char*, int) { return errno = EBUSY, -1; }
 ssize_t ReadFails(int, void*, size_t) { return errno = EIO, -1; }
 ssize_t WriteFails(int, const void*, size_t) { return errno = ENOSPC, -1; }
@@ -67,29 +72,46 @@ int FchmodFails(int, mode_t) { return errno = EPERM, -1; }
 struct FaultCase {
   const char* label;
   std::function<void(SystemCalls&)> inject;
-  int tempsLeft = 0;  // temporaries the failed writes cannot remove; the next write removes them
+  ProfileFailure reason{};  // what the failed write says
+  int tempsLeft = 0;        // temporaries the failed writes cannot remove; the next write removes them
 };
 
 const FaultCase kFaults[] = {
-    {"folder cannot be opened", [](SystemCalls& s) { s.openat = OpenFolderFails; }},
-    {"lock refused", [](SystemCalls& s) { s.flock = FlockFails; }},
-    {"file cannot be read", [](SystemCalls& s) { s.read = ReadFails; }},
-    {"temporary cannot be created", [](SystemCalls& s) { s.openat = OpenTempFails; }},
-    {"mode cannot be set", [](SystemCalls& s) { s.fchmod = FchmodFails; }},
-    {"disk full at once", [](SystemCalls& s) { s.write = WriteFails; }},
-    {"disk full after a few bytes", [](SystemCalls& s) { s.write = WriteRunsOut; }},
-    {"flush fails", [](SystemCalls& s) { s.fsync = FsyncFails; }},
-    {"close reports a lost write", [](SystemCalls& s) { s.close = CloseFails; }},
-    {"rename fails", [](SystemCalls& s) { s.renameat = RenameFails; }},
-    {"folder identity cannot be read", [](SystemCalls& s) { s.fstat = FstatFails<S_IFDIR>; }},
-    {"file cannot be opened for reading", [](SystemCalls& s) { s.openat = OpenFileFails; }},
-    {"file status cannot be read", [](SystemCalls& s) { s.fstat = FstatFails<S_IFREG>; }},
-    {"write access cannot be checked", [](SystemCalls& s) { s.faccessat = AccessCheckFails; }},
+    {"folder cannot be opened",
+     [](SystemCalls& s) { s.openat = OpenFolderFails; },
+     {Cause::kFolderNotWritable, EACCES}},
+    {"lock refused", [](SystemCalls& s) { s.flock = FlockFails; }, {Cause::kSystemError, ENOLCK}},
+    {"file cannot be read", [](SystemCalls& s) { s.read = ReadFails; }, {Cause::kSystemError, EIO}},
+    {"temporary cannot be created",
+     [](SystemCalls& s) { s.openat = OpenTempFails; },
+     {Cause::kFolderNotWritable, EACCES}},
+    {"mode cannot be set", [](SystemCalls& s) { s.fchmod = FchmodFails; }, {Cause::kSystemError, EPERM}},
+    {"disk full at once", [](SystemCalls& s) { s.write = WriteFails; }, {Cause::kDiskFull, ENOSPC}},
+    {"disk full after a few bytes",
+     [](SystemCalls& s) { s.write = WriteRunsOut; },
+     {Cause::kDiskFull, ENOSPC}},
+    {"flush fails", [](SystemCalls& s) { s.fsync = FsyncFails; }, {Cause::kSystemError, EIO}},
+    {"close reports a lost write", [](SystemCalls& s) { s.close = CloseFails; }, {Cause::kSystemError, EIO}},
+    {"rename fails", [](SystemCalls& s) { s.renameat = RenameFails; }, {Cause::kSystemError, EXDEV}},
+    {"folder identity cannot be read",
+     [](SystemCalls& s) { s.fstat = FstatFails<S_IFDIR>; },
+     {Cause::kSystemError, EIO}},
+    {"file cannot be opened for reading",
+     [](SystemCalls& s) { s.openat = OpenFileFails; },
+     {Cause::kUnreadable, EACCES}},
+    {"file status cannot be read",
+     [](SystemCalls& s) { s.fstat = FstatFails<S_IFREG>; },
+     {Cause::kSystemError, EIO}},
+    {"write access cannot be checked",
+     [](SystemCalls& s) { s.faccessat = AccessCheckFails; },
+     {Cause::kSystemError, EIO}},
+    {"write access refused", [](SystemCalls& s) { s.faccessat = AccessRefused; }, {Cause::kReadOnly, EACCES}},
     {"rename fails and the temporary cannot be removed",
      [](SystemCalls& s) {
        s.renameat = RenameFails;
        s.unlinkat = UnlinkFails;
      },
+     {Cause::kSystemError, EXDEV},
      2},
 };
 
@@ -104,7 +126,9 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
       fault.inject(*calls);
       EXPECT_FALSE(
           platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
+      EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
       EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", nullptr, nullptr, path_.c_str()));
+      EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
     }
     EXPECT_EQ(Take(), kBefore);
     EXPECT_EQ(Others().size(), static_cast<size_t>(fault.tempsLeft));
@@ -113,6 +137,7 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
         platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()), 1u);
     // Nothing stays stuck: the next write goes through and clears what the failed ones left.
     EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "c", path_.c_str()));
+    EXPECT_EQ(platform::LastProfileFailure(), ProfileFailure{});
     EXPECT_EQ(Take(), "; keep\n[Brontel]\nMServer=c\n");
     EXPECT_TRUE(Others().empty());
   }

@@ -49,24 +49,32 @@ struct ThreadLock {
 };
 thread_local ThreadLock t_outerLock;
 
-bool WriteAll(int fd, std::string_view bytes) {
+ProfileFailure WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t wrote = Sys().write(fd, bytes.data(), bytes.size());
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
+    if (wrote < 0) return FailureOfErrno();
+    if (wrote == 0) return FailedWith(ProfileCause::kDiskFull, ENOSPC);  // no byte taken: no room
     bytes.remove_prefix(static_cast<size_t>(wrote));
   }
-  return true;
+  return kDone;
 }
 
 }  // namespace
 
 FolderLock::FolderLock(const std::string& folder) {
   fd_ = Sys().openat(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    failure_ = errno == ENOENT || errno == ENOTDIR ? FailedWith(ProfileCause::kNoFolder, errno)
+                                                   : FailureOfErrno(ProfileCause::kFolderNotWritable);
+    return;
+  }
   // The folder's identity, not its spelling: "/x", "/x/." and a link to /x are one folder.
   struct stat status;
-  if (Sys().fstat(fd_, &status) != 0) return;
+  if (Sys().fstat(fd_, &status) != 0) {
+    failure_ = FailureOfErrno();
+    return;
+  }
   ThreadLock& outer = t_outerLock;
   if (outer.fd >= 0 && outer.device == status.st_dev && outer.inode == status.st_ino) {
     Sys().close(fd_);
@@ -79,6 +87,7 @@ FolderLock::FolderLock(const std::string& folder) {
     rc = Sys().flock(fd_, LOCK_EX);
   } while (rc != 0 && errno == EINTR);
   held_ = rc == 0;
+  if (!held_) failure_ = FailureOfErrno();
   if (held_ && outer.fd < 0) {
     outer = {fd_, status.st_dev, status.st_ino};
     outer_ = true;
@@ -119,13 +128,14 @@ void RemoveStaleTemps(int folder, std::string_view name) {
   for (const std::string& temp : stale) Sys().unlinkat(folder, temp.c_str(), 0);
 }
 
-bool ReplaceFile(int folder, const std::string& name, std::string_view bytes, const struct stat* old) {
+ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view bytes,
+                           const struct stat* old) {
   static std::atomic<unsigned long> serial{0};
   const std::string temp = TempName(name, ::getpid(), ++serial);
   const mode_t mode = old != nullptr ? (old->st_mode & kModeBits) : kNewFileMode;
   int fd = Sys().openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  bool ok = true;
+  if (fd < 0) return FailureOfErrno(ProfileCause::kFolderNotWritable);
+  ProfileFailure failure;
   if (old != nullptr) {
     // Owner first (a change of owner clears setuid bits), then the exact mode, past the umask. Only a
     // privileged writer may give the file to someone else; otherwise the writer keeps it.
@@ -133,17 +143,19 @@ bool ReplaceFile(int folder, const std::string& name, std::string_view bytes, co
     if (Sys().fstat(fd, &made) == 0 && (made.st_uid != old->st_uid || made.st_gid != old->st_gid)) {
       Sys().fchown(fd, old->st_uid, old->st_gid);
     }
-    ok = Sys().fchmod(fd, mode) == 0;
+    if (Sys().fchmod(fd, mode) != 0) failure = FailureOfErrno();
   }
-  ok = ok && WriteAll(fd, bytes) && Sys().fsync(fd) == 0;
-  ok = (Sys().close(fd) == 0) && ok;
-  ok = ok && Sys().renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
-  if (!ok) {
+  if (failure == kDone) failure = WriteAll(fd, bytes);
+  if (failure == kDone && Sys().fsync(fd) != 0) failure = FailureOfErrno();
+  if (Sys().close(fd) != 0 && failure == kDone) failure = FailureOfErrno();
+  if (failure == kDone && Sys().renameat(folder, temp.c_str(), folder, name.c_str()) != 0)
+    failure = FailureOfErrno(ProfileCause::kFolderNotWritable);
+  if (failure != kDone) {
     Sys().unlinkat(folder, temp.c_str(), 0);
-    return false;
+    return failure;
   }
   Sys().fsync(folder);  // makes the rename itself durable; the file is already whole either way
-  return true;
+  return kDone;
 }
 
 }  // namespace platform::provider

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/provider/profile_failures.h"
+
 namespace platform::provider {
 
 // Opens the folder and holds an exclusive advisory lock on it until destroyed. Writers lock the folder
@@ -22,11 +24,13 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   bool Held() const { return held_; }
+  const ProfileFailure& Failure() const { return failure_; }  // why the lock is not held
   int Folder() const { return fd_; }  // the open folder, for *at calls; -1 when it could not be opened
 
  private:
   int fd_ = -1;
   bool held_ = false;
+  ProfileFailure failure_;
   bool shared_ = false;  // the thread's outer lock of this folder, which stays when this one goes
   bool outer_ = false;   // this is the thread's outer lock, which inner ones share
 };
@@ -41,7 +45,8 @@ void RemoveStaleTemps(int folder, std::string_view name);
 // Writes bytes to a new temporary file in the folder, flushes it, and renames it over name. The new
 // file takes the mode and, where allowed, the owner of old (null when the file did not exist: the
 // usual mode for new files then applies). On any failure the temporary is removed, name is left as it
-// was, and the result is false.
-bool ReplaceFile(int folder, const std::string& name, std::string_view bytes, const struct stat* old);
+// was, and the result says why (kNone when the file was replaced).
+ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view bytes,
+                           const struct stat* old);
 
 }  // namespace platform::provider

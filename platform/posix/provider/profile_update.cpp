@@ -11,7 +11,7 @@ namespace platform {
 ProfileUpdate::ProfileUpdate(const char* file) {
   // The folder the writer would lock for this file: the same resolution, links followed.
   provider::ProfilePath path;
-  if (!provider::ResolveProfilePath(file, &path) || !provider::FollowLink(&path)) return;
+  if (!provider::ResolveProfilePath(file, &path) || provider::FollowLink(&path).Failed()) return;
   auto lock = std::make_unique<provider::FolderLock>(path.folder);
   if (lock->Held()) lock_ = lock.release();
 }
