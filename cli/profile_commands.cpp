@@ -20,7 +20,6 @@
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/settings.h"
-#include "profile/text_routines.h"
 
 namespace {
 
@@ -48,17 +47,6 @@ struct KeyArguments {
   bool asInteger = false;
   int32_t fallback = 0;  // the caller's default of an integer read
 };
-
-// Whether section holds key, letter case ignored, as the profile services match it.
-bool HasKey(const std::string& section, const std::string& key) {
-  StringList keys = ListSectionKeys(section.c_str());
-  bool found = false;
-  for (int32_t i = 0; i < GetStringListCount(keys) && !found; ++i) {
-    found = SameTextIgnoringCase(StringListItemText(keys, i).text(), key.c_str());
-  }
-  FreeStringList(keys);
-  return found;
-}
 
 void Write(const std::string& path, const std::string& section, const std::string& key, const char* value) {
   if (!platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str()))
@@ -116,7 +104,7 @@ void AddGet(CLI::App& app) {
   fallback->needs(asInteger);
   cmd->callback([args, fallback] {
     const std::string path = LocatedProfile();
-    const bool has = HasKey(args->section, args->key);
+    const bool has = SectionHoldsKey(args->section.c_str(), args->key.c_str());
     RequireProfileRead(MissingProfile::kFails);
     if (!has) Fail("no key " + args->key + " in [" + args->section + "]");
     char value[kValueSize];
@@ -157,7 +145,7 @@ void AddUnset(CLI::App& app) {
     const std::string path = LocatedProfile();
     // An absent key leaves the file as it is: no write, so none that could fail or make a file.
     const platform::ProfileUpdate update(path.c_str());
-    const bool has = HasKey(args->section, args->key);
+    const bool has = SectionHoldsKey(args->section.c_str(), args->key.c_str());
     RequireProfileRead(MissingProfile::kAllowed);
     if (has) Write(path, args->section, args->key, nullptr);
   });
