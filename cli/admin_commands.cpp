@@ -12,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
 #include "connection/resolve.h"
 #include "entry/display_text.h"
@@ -180,6 +181,7 @@ void AddResolve(CLI::App& app) {
     LoginDecision decision;
     DecideLogin(options->application.c_str(), options->file.empty() ? nullptr : options->file.c_str(),
                 OneShotUse::kConsume, &decision);
+    RequireProfileRead(MissingProfile::kAllowed);
     int status = DecisionStatus(decision);
     if (options->json) {
       PrintJson(DecisionJson(decision, options->application, options->showPassword));
@@ -310,6 +312,7 @@ void AddExplain(CLI::App& app) {
     const json file = ProfileFileJson();
     LoginDecision decision;
     DecideLogin(application->c_str(), nullptr, OneShotUse::kKeep, &decision);
+    RequireProfileRead(MissingProfile::kAllowed);
     const bool keysRead = decision.outcome != Resolution::kNoBrontelKeys;
     const bool settled = ResolutionResult(decision.outcome) == 1;
     const std::vector<KeyStep> steps = keysRead ? KeySteps(decision, *application) : std::vector<KeyStep>{};
@@ -350,6 +353,7 @@ void AddServers(CLI::App& app) {
   cmd->callback([cmd, application, asJson] {
     const bool forApplication = cmd->count("APP") > 0;
     StringList list = ListOfferedServers(forApplication ? application->c_str() : nullptr);
+    RequireProfileRead(MissingProfile::kAllowed);
     std::vector<std::string> names;
     size_t width = 0;
     for (int32_t i = 0; i < GetStringListCount(list); ++i) {

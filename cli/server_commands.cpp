@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/profile_check.h"
+#include "cli/profile_reasons.h"
 #include "entry/connection_entry.h"
 #include "entry/entry_compose.h"
 #include "platform/platform.h"
@@ -63,12 +64,13 @@ std::string ListedServer(const std::string& server) {
     if (SameTextIgnoringCase(name.text(), server.c_str())) found = name.text();
   }
   FreeStringList(names);
+  RequireProfileRead(MissingProfile::kAllowed);
   return found;
 }
 
 void Write(const std::string& path, const char* section, const std::string& key, const char* value) {
   if (!platform::WritePrivateProfileStringA(section, key.c_str(), value, path.c_str()))
-    Fail("cannot write " + path + ": the file is left as it was before this step");
+    FailProfileWrite(path, "the file is left as it was before this step");
 }
 
 // Asks for the password twice on the terminal, without echo.

@@ -70,10 +70,7 @@ TEST_F(ProviderReasons, EachReadAndWriteSaysWhyItFailed) {
        [this] { Link(folder_ + "/gone"); },
        {Cause::kMissing, ENOENT},
        {Cause::kBadLink, ENOENT}},
-      {"no folder",
-       [this] { ::rmdir(folder_.c_str()); },
-       {Cause::kMissing, ENOENT},
-       {Cause::kNoFolder, ENOENT}},
+      {"no folder", [this] { ::rmdir(folder_.c_str()); }, {Cause::kMissing, ENOENT}, {Cause::kNoFolder}},
       {"larger than a profile may be",
        [this] {
          Put(kProfile);

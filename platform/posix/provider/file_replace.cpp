@@ -65,8 +65,13 @@ ProfileFailure WriteAll(int fd, std::string_view bytes) {
 FolderLock::FolderLock(const std::string& folder) {
   fd_ = Sys().openat(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd_ < 0) {
-    failure_ = errno == ENOENT || errno == ENOTDIR ? FailedWith(ProfileCause::kNoFolder, errno)
-                                                   : FailureOfErrno(ProfileCause::kFolderNotWritable);
+    // A missing folder says all; a path through a file keeps the system's words.
+    if (errno == ENOENT) {
+      failure_ = FailedWith(ProfileCause::kNoFolder);
+    } else {
+      failure_ = errno == ENOTDIR ? FailedWith(ProfileCause::kNoFolder, errno)
+                                  : FailureOfErrno(ProfileCause::kFolderNotWritable);
+    }
     return;
   }
   // The folder's identity, not its spelling: "/x", "/x/." and a link to /x are one folder.
