@@ -16,6 +16,7 @@
 #include "cli/signed_file.h"
 #include "connection/resolve.h"
 #include "entry/display_text.h"
+#include "platform/profile_failure.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
@@ -187,6 +188,12 @@ void AddResolve(CLI::App& app) {
       PrintJson(DecisionJson(decision, options->application, options->showPassword));
     } else {
       status = PrintOutputs(decision, options->application, options->showPassword);
+    }
+    // The key still served, as it does for the library; it stays for the next login, and the admin is
+    // told why.
+    if (decision.source == ServerKeySource::kOneShot && !decision.oneShotDeleted) {
+      Note(std::string("the one-shot key ") + kOneShotKey + " was used but not deleted: " +
+           platform::DescribeProfileFailure(platform::LastProfileWriteFailure()));
     }
     if (status != kExitOk) Finish(status);
   });

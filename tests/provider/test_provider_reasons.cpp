@@ -101,6 +101,21 @@ TEST_F(ProviderReasons, EachReadAndWriteSaysWhyItFailed) {
   }
 }
 
+// A write's reason outlasts the reads after it, which say how they went themselves.
+TEST_F(ProviderReasons, TheLastWritesReasonOutlastsLaterReads) {
+  Put(kProfile);
+  {
+    ScopedSystemCalls calls;
+    calls->write = [](int, const void*, size_t) -> ssize_t { return errno = EDQUOT, -1; };
+    EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+  }
+  EXPECT_EQ(Read(), "a");
+  EXPECT_EQ(LastProfileFailure(), ProfileFailure{});
+  EXPECT_EQ(platform::LastProfileWriteFailure(), (ProfileFailure{Cause::kDiskFull, EDQUOT}));
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+  EXPECT_EQ(platform::LastProfileWriteFailure(), ProfileFailure{});
+}
+
 TEST_F(ProviderReasons, AnUnreadableFileIsNamedSo) {
   Put(kProfile);
   ScopedSystemCalls calls;

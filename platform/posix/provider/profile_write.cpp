@@ -82,7 +82,8 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
                                     : provider::FailedWith(ProfileCause::kSystemError, EINVAL));
     return key == nullptr;
   }
-  return !provider::Record(WriteProfileString(section, key, value, file)).Failed();
+  return !provider::Record(WriteProfileString(section, key, value, file), provider::ProfileCall::kWrite)
+              .Failed();
 }
 
 }  // namespace platform
