@@ -1,10 +1,9 @@
-// Folder lock, temporary file, flush and rename for the provider's writes.
+// Temporary file, metadata, flush and rename for the provider's writes.
 #include "platform/posix/provider/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/posix/provider/extended_attributes.h"
 #include "platform/posix/provider/system_calls.h"
 
 namespace platform::provider {
@@ -28,26 +28,17 @@ std::string TempPrefix(std::string_view name) {
   return prefix;
 }
 
-// The writer's pid from a temporary's name, or 0 when the name is not one of ours.
-long TempOwner(std::string_view entry, std::string_view prefix) {
-  if (entry.substr(0, prefix.size()) != prefix) return 0;
+// Whether a folder entry is a temporary of name: the prefix, a process id, '.', a serial number.
+bool IsTemp(std::string_view entry, std::string_view prefix) {
+  if (entry.substr(0, prefix.size()) != prefix) return false;
   entry.remove_prefix(prefix.size());
   long pid = 0;
   auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), pid);
-  if (error != std::errc() || end == entry.data() + entry.size() || *end != '.' || pid <= 0) return 0;
+  if (error != std::errc() || end == entry.data() + entry.size() || *end != '.' || pid <= 0) return false;
   unsigned long serial = 0;
   auto [last, serialError] = std::from_chars(end + 1, entry.data() + entry.size(), serial);
-  if (serialError != std::errc() || last != entry.data() + entry.size()) return 0;
-  return pid;
+  return serialError == std::errc() && last == entry.data() + entry.size();
 }
-
-// The folder lock this thread holds outermost, which its inner locks of the same folder share.
-struct ThreadLock {
-  int fd = -1;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-thread_local ThreadLock t_outerLock;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -59,37 +50,29 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The old file's owner (where the writer may give it), extended attributes and exact mode, past the
+// umask. Owner first: a change of owner clears setuid bits. The mode last: setting an access ACL sets
+// the group bits, which the old mode then gives back as they were.
+bool TakeOverMetadata(int from, int to, const struct stat& old) {
+  struct stat made;
+  if (Sys().fstat(to, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+    Sys().fchown(to, old.st_uid, old.st_gid);
+  }
+  return CopyExtendedAttributes(from, to) && Sys().fchmod(to, old.st_mode & kModeBits) == 0;
+}
+
+// Puts the finished temporary in name's place: over the old file, or (no old file) only where there is
+// still none, which renameat2 tells; file systems without that flag get a link and an unlink.
+int PutInPlace(int folder, const std::string& temp, const std::string& name, bool replace) {
+  if (replace) return Sys().renameat2(folder, temp.c_str(), folder, name.c_str(), 0);
+  if (Sys().renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return -1;
+  if (Sys().linkat(folder, temp.c_str(), folder, name.c_str(), 0) != 0) return -1;
+  Sys().unlinkat(folder, temp.c_str(), 0);
+  return 0;
+}
+
 }  // namespace
-
-FolderLock::FolderLock(const std::string& folder) {
-  fd_ = Sys().openat(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd_ < 0) return;
-  // The folder's identity, not its spelling: "/x", "/x/." and a link to /x are one folder.
-  struct stat status;
-  if (Sys().fstat(fd_, &status) != 0) return;
-  ThreadLock& outer = t_outerLock;
-  if (outer.fd >= 0 && outer.device == status.st_dev && outer.inode == status.st_ino) {
-    Sys().close(fd_);
-    fd_ = outer.fd;
-    held_ = shared_ = true;
-    return;
-  }
-  int rc;
-  do {
-    rc = Sys().flock(fd_, LOCK_EX);
-  } while (rc != 0 && errno == EINTR);
-  held_ = rc == 0;
-  if (held_ && outer.fd < 0) {
-    outer = {fd_, status.st_dev, status.st_ino};
-    outer_ = true;
-  }
-}
-
-FolderLock::~FolderLock() {
-  if (shared_) return;
-  if (outer_) t_outerLock = ThreadLock{};
-  if (fd_ >= 0) Sys().close(fd_);  // closing the only descriptor releases the lock
-}
 
 std::string TempName(std::string_view name, long pid, unsigned long n) {
   std::string temp = TempPrefix(name);
@@ -107,43 +90,46 @@ void RemoveStaleTemps(int folder, std::string_view name) {
   }
   ::rewinddir(dir);
   const std::string prefix = TempPrefix(name);
-  const long self = ::getpid();
   std::vector<std::string> stale;
   while (const struct dirent* entry = ::readdir(dir)) {
-    long pid = TempOwner(entry->d_name, prefix);
-    if (pid == 0) continue;
-    if (pid == self || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
-      stale.emplace_back(entry->d_name);
+    if (IsTemp(entry->d_name, prefix)) stale.emplace_back(entry->d_name);
   }
   ::closedir(dir);
   for (const std::string& temp : stale) Sys().unlinkat(folder, temp.c_str(), 0);
 }
 
-bool ReplaceFile(int folder, const std::string& name, std::string_view bytes, const struct stat* old) {
+ReplaceOutcome ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
+                           const struct stat* old) {
   static std::atomic<unsigned long> serial{0};
   const std::string temp = TempName(name, ::getpid(), ++serial);
-  const mode_t mode = old != nullptr ? (old->st_mode & kModeBits) : kNewFileMode;
-  int fd = Sys().openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  bool ok = true;
-  if (old != nullptr) {
-    // Owner first (a change of owner clears setuid bits), then the exact mode, past the umask. Only a
-    // privileged writer may give the file to someone else; otherwise the writer keeps it.
-    struct stat made;
-    if (Sys().fstat(fd, &made) == 0 && (made.st_uid != old->st_uid || made.st_gid != old->st_gid)) {
-      Sys().fchown(fd, old->st_uid, old->st_gid);
-    }
-    ok = Sys().fchmod(fd, mode) == 0;
-  }
+  const mode_t mode = lock != nullptr ? (old->st_mode & kModeBits) : kNewFileMode;
+  int fd = Sys().openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                        mode);  // read by a next write that shares the lock
+  if (fd < 0) return ReplaceOutcome::kFailed;
+  // Locked before it is in place, so that the lock never leaves the file while the holder goes on.
+  bool ok = LockNewFile(fd);
+  if (ok && lock != nullptr) ok = TakeOverMetadata(lock->File(), fd, *old);
   ok = ok && WriteAll(fd, bytes) && Sys().fsync(fd) == 0;
-  ok = (Sys().close(fd) == 0) && ok;
-  ok = ok && Sys().renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+  struct stat made;
+  ok = ok && Sys().fstat(fd, &made) == 0;
+  ok = ok && PutInPlace(folder, temp, name, lock != nullptr) == 0;
   if (!ok) {
+    const int error = errno;
+    Sys().close(fd);
     Sys().unlinkat(folder, temp.c_str(), 0);
-    return false;
+    errno = error;
+    // Without an old file, a name taken meanwhile or a temporary removed by a writer that locked the
+    // file meanwhile means that another writer came first.
+    return lock == nullptr && (error == EEXIST || error == ENOENT) ? ReplaceOutcome::kRaced
+                                                                   : ReplaceOutcome::kFailed;
+  }
+  if (lock != nullptr) {
+    lock->Adopt(fd, made);
+  } else {
+    Sys().close(fd);
   }
   Sys().fsync(folder);  // makes the rename itself durable; the file is already whole either way
-  return true;
+  return ReplaceOutcome::kReplaced;
 }
 
 }  // namespace platform::provider

@@ -108,30 +108,33 @@ ReadOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct 
   // Non-blocking, so that a FIFO put where the profile should be cannot hang the caller.
   int fd = Sys().openat(dir, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kFailed;
-  ReadOutcome outcome = ReadOutcome::kFailed;
-  if (Sys().fstat(fd, status) == 0 && S_ISREG(status->st_mode) &&
-      static_cast<uint64_t>(status->st_size) <= kMaxProfileBytes) {
-    bytes->clear();
-    bytes->resize(static_cast<size_t>(status->st_size) + 1);
-    size_t used = 0;
-    for (;;) {
-      if (used == bytes->size()) {
-        if (used > kMaxProfileBytes) break;
-        bytes->resize(used + kReadChunk);
-      }
-      ssize_t got = Sys().read(fd, bytes->data() + used, bytes->size() - used);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) break;
-      if (got == 0) {
-        bytes->resize(used);
-        outcome = used <= kMaxProfileBytes ? ReadOutcome::kRead : ReadOutcome::kFailed;
-        break;
-      }
-      used += static_cast<size_t>(got);
-    }
-  }
+  ReadOutcome outcome = ReadOpenFile(fd, bytes, status);
   Sys().close(fd);
   return outcome;
+}
+
+ReadOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status) {
+  if (Sys().fstat(fd, status) != 0 || !S_ISREG(status->st_mode) ||
+      static_cast<uint64_t>(status->st_size) > kMaxProfileBytes) {
+    return ReadOutcome::kFailed;
+  }
+  bytes->clear();
+  bytes->resize(static_cast<size_t>(status->st_size) + 1);
+  size_t used = 0;
+  for (;;) {
+    if (used == bytes->size()) {
+      if (used > kMaxProfileBytes) return ReadOutcome::kFailed;
+      bytes->resize(used + kReadChunk);
+    }
+    ssize_t got = Sys().pread(fd, bytes->data() + used, bytes->size() - used, static_cast<off_t>(used));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return ReadOutcome::kFailed;
+    if (got == 0) {
+      bytes->resize(used);
+      return used <= kMaxProfileBytes ? ReadOutcome::kRead : ReadOutcome::kFailed;
+    }
+    used += static_cast<size_t>(got);
+  }
 }
 
 std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path) {

@@ -29,6 +29,8 @@ enum class ReadOutcome { kRead, kMissing, kFailed };
 // Reads the whole file name (relative to the folder descriptor dir) into bytes and its status.
 // Files over kMaxProfileBytes fail.
 ReadOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status);
+// The same for a file already open (from its first byte, whatever the descriptor's offset).
+ReadOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status);
 
 // The parsed profile as the file is now, or null when it is missing or unreadable. The cached parse is
 // used only while the file's identity (device, inode), size, mtime and ctime (ns) are unchanged, and
