@@ -19,6 +19,7 @@
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
+#include "profile/section_keys.h"
 #include "ui/offered_servers.h"
 
 namespace {
@@ -212,17 +213,20 @@ void ExplainProfileFile(const json& file) {
   if (!file["exists"].get<bool>()) std::cout << "  the file does not exist\n";
 }
 
-// One server key: its name, whether [Brontel] lists it, its value, and whether it decided.
+// One server key: its name, whether [Brontel] lists it, whether the file holds it (a key behind one of
+// empty name is held but not listed), its value, and whether it decided.
 struct KeyStep {
   std::string role;
   std::string name;
   bool listed;
+  bool held;
   std::string value;
   bool decides;
 };
 
 KeyStep ReadKeyStep(const char* role, const std::string& name, const char* listed, bool decides) {
-  KeyStep step{role, name, listed[0] != '\0', "", decides};
+  KeyStep step{role, name, listed[0] != '\0', false, "", decides};
+  step.held = step.listed || SectionHoldsKey(kBrontelSection, name.c_str());
   if (step.listed) {
     char value[kValueSize];
     ReadProfileValue(kBrontelSection, listed, 0, value, static_cast<int>(sizeof(value)));
@@ -234,7 +238,7 @@ KeyStep ReadKeyStep(const char* role, const std::string& name, const char* liste
 std::vector<KeyStep> KeySteps(const LoginDecision& d, const std::string& application) {
   const bool oneShot = d.source == ServerKeySource::kOneShot;
   return {
-      {"one-shot key", kOneShotKey, oneShot, oneShot ? d.oneShotValue : "", oneShot},
+      {"one-shot key", kOneShotKey, oneShot, oneShot, oneShot ? d.oneShotValue : "", oneShot},
       ReadKeyStep("application key", kApplicationKeyPrefix + application, d.applicationKey,
                   d.source == ServerKeySource::kApplication),
       ReadKeyStep("default key", kDefaultKey, d.defaultKey, d.source == ServerKeySource::kDefault),
@@ -245,13 +249,17 @@ void ExplainKeys(const std::vector<KeyStep>& steps, const LoginDecision& d) {
   const std::string overruledBy = SourceKey(d) + " decides";
   for (const KeyStep& step : steps) {
     std::cout << step.role << ' ' << Shown(step.name) << ": ";
+    if (step.held && !step.listed) {
+      std::cout << "never listed: a key of empty name comes before it in [Brontel]\n";
+      continue;
+    }
     if (!step.listed) {
       std::cout << (step.role == "one-shot key" ? "not set\n" : "not in [Brontel]\n");
       continue;
     }
     std::cout << (step.value.empty() ? "(empty)" : Shown(step.value));
     if (!step.decides) {
-      std::cout << "  (passed over: " << overruledBy << ")\n";
+      std::cout << "  (passed over: " << Shown(overruledBy) << ")\n";
     } else if (step.role == "one-shot key") {
       std::cout << "  <- decides (a resolution would delete it; it stays)\n";
     } else {
@@ -312,6 +320,7 @@ void AddExplain(CLI::App& app) {
         keys.push_back({{"role", step.role},
                         {"name", step.name},
                         {"listed", step.listed},
+                        {"held", step.held},
                         {"value", step.listed ? json(step.value) : json()},
                         {"decides", step.decides}});
       }

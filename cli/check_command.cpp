@@ -1,7 +1,6 @@
 // qlogin check [FILE...]: the profile check over one file or many (profiles gathered from many
 // machines), each problem with its file, line and section, as text or JSON.
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/profile_check.h"
+#include "platform/platform.h"
 #include "platform/posix/provider/profile_source.h"
 #include "profile/profile_path.h"
 
@@ -18,27 +18,24 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Why the provider read nothing of path: it is missing, not a regular file, or cannot be opened.
-std::string WhyUnreadable(const std::string& path) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return std::strerror(errno);
-  if (S_ISDIR(status.st_mode)) return "it is a folder";
-  if (!S_ISREG(status.st_mode)) return "it is not a regular file";
-  return "it cannot be read";
+// A name without a folder would be looked for in the default folder: it means the current one here.
+std::string NamedPath(const std::string& path) {
+  return path.find('/') == std::string::npos ? "./" + path : path;
 }
 
 }  // namespace
 
 std::vector<CheckProblem> CheckProfileFile(const std::string& path) {
-  // A name without a folder would be looked for in the default folder: it means the current one here.
-  const std::string named = path.find('/') == std::string::npos ? "./" + path : path;
+  const std::string named = NamedPath(path);
   ProfileFileOverride useFile(named.c_str());
   if (!useFile.Fits()) return {{0, "", "", "the path is too long for a profile file", ""}};
   platform::provider::ProfilePath where;
   std::shared_ptr<const platform::provider::ParsedProfile> profile;
+  platform::ProfileFailure why{platform::ProfileCause::kNoFileName};
   if (platform::provider::ResolveProfilePath(named.c_str(), &where))
-    profile = platform::provider::LoadProfile(where);
-  if (profile == nullptr) return {{0, "", "", "cannot be read: " + WhyUnreadable(named), ""}};
+    profile = platform::provider::LoadProfile(where, &why);
+  if (profile == nullptr)
+    return {{0, "", "", "cannot be read: " + platform::DescribeProfileFailure(why), ""}};
   if (profile->encoding == platform::ProfileEncoding::kUtf16Be) {
     return {{1, "", "",
              "the file is UTF-16 big-endian: the library on Linux finds no keys in it, and Windows reads "
@@ -66,6 +63,19 @@ namespace {
 
 json OrNull(const std::string& text) { return text.empty() ? json() : json(text); }
 
+// The file's encoding as the check names it; "8-bit" also for a file that cannot be read.
+const char* EncodingName(const std::string& file) {
+  switch (platform::GetProfileEncoding(NamedPath(file).c_str())) {
+    case platform::ProfileEncoding::kUtf16Le:
+      return "UTF-16LE";
+    case platform::ProfileEncoding::kUtf16Be:
+      return "UTF-16BE";
+    case platform::ProfileEncoding::kBytes:
+      break;
+  }
+  return "8-bit";
+}
+
 void PrintProblem(const std::string& file, const CheckProblem& p) {
   std::string text = file + ":";
   if (p.line > 0) text += std::to_string(p.line) + ":";
@@ -77,12 +87,14 @@ void PrintProblem(const std::string& file, const CheckProblem& p) {
   std::cout << Shown(text) << '\n';
 }
 
-void PrintSummary(const std::string& file, size_t count) {
+// The count of problems in file, and its encoding when it is UTF-16 (which the library reads as text).
+void PrintSummary(const std::string& file, size_t count, const std::string& encoding) {
   if (count == 0) {
-    std::cout << "no problems found in " << Shown(file) << '\n';
+    std::cout << "no problems found in " << Shown(file);
   } else {
-    std::cout << count << (count == 1 ? " problem" : " problems") << " in " << Shown(file) << '\n';
+    std::cout << count << (count == 1 ? " problem" : " problems") << " in " << Shown(file);
   }
+  std::cout << (encoding == "8-bit" ? "" : " (a " + encoding + " file)") << '\n';
 }
 
 }  // namespace
@@ -106,6 +118,7 @@ void RegisterCheckCommand(CLI::App& app) {
     json reports = json::array();
     for (const std::string& file : *files) {
       const std::vector<CheckProblem> problems = CheckProfileFile(file);
+      const std::string encoding = EncodingName(file);
       total += problems.size();
       if (*asJson) {
         json list = json::array();
@@ -116,11 +129,11 @@ void RegisterCheckCommand(CLI::App& app) {
                           {"message", p.message},
                           {"fix", OrNull(p.fix)}});
         }
-        reports.push_back({{"file", file}, {"problems", list}});
+        reports.push_back({{"file", file}, {"encoding", encoding}, {"problems", list}});
         continue;
       }
       for (const CheckProblem& p : problems) PrintProblem(file, p);
-      PrintSummary(file, problems.size());
+      PrintSummary(file, problems.size(), encoding);
     }
     if (*asJson) PrintJson({{"files", reports}, {"problems", total}});
     if (total > 0) Finish(kExitFailure);

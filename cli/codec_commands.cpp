@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "cli/signed_file.h"
 #include "codec/file_signature.h"
 #include "codec/nibble_codec.h"
@@ -12,13 +13,14 @@
 
 namespace {
 
-// A subcommand that prints what transform makes of its one TEXT argument.
+// A subcommand that prints what transform makes of its one TEXT argument (a decoded text may hold any
+// byte: control characters are shown as '?', as everywhere else).
 void AddTextCommand(CLI::App& app, const char* name, const char* help, const char* textHelp,
                     const std::function<std::string(const std::string&)>& transform) {
   auto text = std::make_shared<std::string>();
   CLI::App* cmd = app.add_subcommand(name, help);
   cmd->add_option("TEXT", *text, textHelp)->required();
-  cmd->callback([text, transform] { std::cout << transform(*text) << '\n'; });
+  cmd->callback([text, transform] { std::cout << Shown(transform(*text)) << '\n'; });
 }
 
 std::string EncryptText(const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/output.h"
 #include "qlogin32_version.h"
 
 namespace {
@@ -36,12 +37,17 @@ const CLI::App* FindCommand(const CLI::App& app, const std::string& word) {
   return nullptr;
 }
 
-// A word where a command is expected that names none; "" when the words name commands (or options
-// follow). A command with commands of its own (server) is looked into.
+// A word where a command is expected that names none, or an option there that app does not have; ""
+// when the words name commands (or a command's options follow). A command with commands of its own
+// (server) is looked into.
 std::string UnknownCommand(const CLI::App& app, int argc, char** argv, int at, const std::string& prefix) {
   if (at >= argc) return Commands(app).empty() ? "" : prefix + "a command is required: " + CommandNames(app);
   const std::string word = argv[at];
-  if (!word.empty() && word[0] == '-') return "";
+  if (!word.empty() && word[0] == '-') {
+    if (Commands(app).empty() || app.get_option_no_throw(word.substr(0, word.find('='))) != nullptr)
+      return "";
+    return prefix + "unknown option '" + word + "'; a command is required: " + CommandNames(app);
+  }
   const CLI::App* command = FindCommand(app, word);
   if (command == nullptr)
     return prefix + "unknown command '" + word + "'; the commands are " + CommandNames(app);
@@ -52,7 +58,7 @@ std::string UnknownCommand(const CLI::App& app, int argc, char** argv, int at, c
 // A usage error: what is wrong and where to read more, and the usage status.
 int UsageError(const std::string& message) {
   std::cout.flush();
-  std::cerr << "qlogin: " << message << "\nRun 'qlogin --help' for the commands and their options.\n";
+  std::cerr << "qlogin: " << Shown(message) << "\nRun 'qlogin --help' for the commands and their options.\n";
   return kExitUsage;
 }
 

@@ -20,7 +20,8 @@ struct CheckProblem {
 std::vector<CheckProblem> CheckProfileFile(const std::string& path);
 
 // The line-level rules, on the provider's parse: byte order marks, lines outside any section, headers
-// without ']', repeated sections and [Brontel] keys, values longer than a read takes.
+// without ']', repeated sections and [Brontel] keys, values longer than a read takes, keys hidden
+// behind a key of empty name.
 void CheckProfileLines(const platform::provider::ParsedProfile& profile, std::vector<CheckProblem>* out);
 
 // The settings as the library reads them (the profile path points at the file): server keys and

@@ -23,7 +23,6 @@
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/settings.h"
-#include "profile/text_routines.h"
 
 namespace {
 
@@ -76,17 +75,6 @@ std::string WritableProfile(bool mustExist) {
     Fail("cannot write " + path + ": " + std::strerror(errno));
   }
   return path;
-}
-
-// Whether section holds key, letter case ignored, as the profile services match it.
-bool HasKey(const std::string& section, const std::string& key) {
-  StringList keys = ListSectionKeys(section.c_str());
-  bool found = false;
-  for (int32_t i = 0; i < GetStringListCount(keys) && !found; ++i) {
-    found = SameTextIgnoringCase(StringListItemText(keys, i).text(), key.c_str());
-  }
-  FreeStringList(keys);
-  return found;
 }
 
 void Write(const std::string& path, const std::string& section, const std::string& key, const char* value) {
@@ -152,7 +140,8 @@ void AddGet(CLI::App& app) {
   fallback->needs(asInteger);
   cmd->callback([args, fallback] {
     const std::string path = ReadableProfile();
-    if (!HasKey(args->section, args->key)) Fail("no key " + args->key + " in [" + args->section + "]");
+    if (!SectionHoldsKey(args->section.c_str(), args->key.c_str()))
+      Fail("no key " + args->key + " in [" + args->section + "]");
     char value[kValueSize];
     ReadProfileValue(args->section.c_str(), args->key.c_str(), 1, value, static_cast<int>(sizeof value));
     if (args->asInteger) {

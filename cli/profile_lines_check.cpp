@@ -47,6 +47,31 @@ void BeforeFirstSection(const ParsedProfile& profile, std::vector<CheckProblem>*
   }
 }
 
+// A key of empty name (a "=value" line) ends the section's key listing: the keys after it are never
+// walked by the resolution nor offered by the server dialog, though each still reads by its name.
+void HiddenBehindEmptyName(const ParsedProfile& profile, const SectionSpan& span, const std::string& section,
+                           std::vector<CheckProblem>* out) {
+  uint32_t empty = 0;
+  int hidden = 0;
+  for (uint32_t i = span.header + 1; i < span.stop; ++i) {
+    const Line& line = profile.lines[i];
+    if (line.kind != LineKind::kKey) continue;
+    if (empty != 0) {
+      ++hidden;
+    } else if (profile.Name(line).empty()) {
+      empty = i;
+    }
+  }
+  if (hidden == 0) return;
+  out->push_back({Number(empty), section, "",
+                  "a key of empty name ends the listing of the section's keys: " +
+                      (hidden == 1 ? std::string("the key after it is")
+                                   : std::to_string(hidden) + " keys after it are") +
+                      " never listed (not by the resolution, not by the server dialog); "
+                      "give it a name or remove the line",
+                  ""});
+}
+
 // Per section: a header without ']', a section whose name came before (its keys are never read), and
 // values longer than a read takes; in [Brontel], keys repeated (only the first is read).
 void Sections(const ParsedProfile& profile, std::vector<CheckProblem>* out) {
@@ -69,6 +94,7 @@ void Sections(const ParsedProfile& profile, std::vector<CheckProblem>* out) {
       break;
     }
     const bool brontel = SameName(name, kBrontelSection);
+    HiddenBehindEmptyName(profile, span, name, out);
     for (uint32_t i = span.header + 1; i < span.stop; ++i) {
       const Line& line = profile.lines[i];
       if (line.kind != LineKind::kKey) continue;

@@ -2,6 +2,7 @@
 #include "profile/section_keys.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
@@ -11,17 +12,19 @@
 namespace {
 
 constexpr uint32_t kMovableZeroed = platform::kGmemMoveable | platform::kGmemZeroInit;
-// Calls take(name) for each name of a listing of listed characters, each up to its NUL. The count the
-// platform returns says where the listing ends, so an empty name (a "=value" line) is passed over
-// rather than taken for the end: the keys after it count as much as the ones before. When the listing
-// was cut, its last name may be cut too: it is left out, since a cut name would name another key.
+// Calls take(name) for each name of a listing of listed characters, each up to its NUL. The names end
+// at the count the platform returns or at an empty name (a "=value" line), whichever comes first: the
+// listing is a list of texts ended by an empty one, so the keys behind such a line are not listed, on
+// Windows as here. When the listing was cut, its last name may be cut too: it is left out, since a cut
+// name would name another key.
 template <typename Take>
 void ForEachListedName(const char* names, size_t listed, bool cut, Take take) {
   for (size_t at = 0; at < listed;) {
     const auto* nul = static_cast<const char*>(std::memchr(names + at, '\0', listed - at));
     if (nul == nullptr) return;  // a name whose NUL lies past the count was cut
     const size_t next = static_cast<size_t>(nul - names) + 1;
-    if (next - at > 1 && !(cut && next >= listed)) take(names + at);
+    if (next - at == 1) return;  // an empty name ends the list
+    if (!(cut && next >= listed)) take(names + at);
     at = next;
   }
 }
@@ -48,20 +51,20 @@ int32_t ListKeysInto(platform::MemHandle block, size_t size, const char* section
   return listed;
 }
 
-// Whether the section holds a key of empty name (a "=value" line): read with two different defaults,
-// such a key gives the same text twice, an absent one each default. Wine answers a listing that starts
-// with an empty name as an empty one (0 and no names), so this tells such a section from an empty one.
-bool HoldsEmptyNamedKey(const char* section) {
-  char key[1] = {'\0'};  // writable: Windows' A functions may fault on a read-only empty name
-  char first[2] = {'\x01', '\0'};
-  char second[2] = {'\x02', '\0'};
+}  // namespace
+
+// Read with two different defaults, a key that is there gives the same text twice, an absent one each
+// default. The key is read from a copy: Windows' A functions may fault on a read-only empty name.
+bool SectionHoldsKey(const char* section, const char* key) {
+  std::string name(key);
+  const char* defaults[2] = {"\x01", "\x02"};
   char value[2][4];
-  platform::GetPrivateProfileStringA(section, key, first, value[0], sizeof value[0], GetProfilePath());
-  platform::GetPrivateProfileStringA(section, key, second, value[1], sizeof value[1], GetProfilePath());
+  for (int i = 0; i < 2; ++i) {
+    platform::GetPrivateProfileStringA(section, name.data(), defaults[i], value[i], sizeof value[i],
+                                       GetProfilePath());
+  }
   return std::strcmp(value[0], value[1]) == 0;
 }
-
-}  // namespace
 
 int CountStrings(const char* sequence) {
   if (sequence == nullptr) return 0;
@@ -73,7 +76,7 @@ int CountStrings(const char* sequence) {
 // The work block grows while the platform's answer says the listing was cut: it then returns its
 // size - 2 (an exact fit reads the same, so it is asked again too). Growth stops at kKeyListLimit or
 // when memory is refused; the names listed by then count, the cut last one left out. A section whose
-// only names are empty gives a list of none (count 0), a missing or empty section none at all.
+// first name is empty gives a list of none (count 0), a missing or empty section none at all.
 StringList ListSectionKeys(const char* section) {
   size_t size = kKeyListSize;
   platform::MemHandle block = platform::GlobalAlloc(kMovableZeroed, size);
@@ -88,8 +91,9 @@ StringList ListSectionKeys(const char* section) {
       break;
     size *= 2;
   }
-  // A section whose only names are empty lists no names, but it is not empty: a list of none.
-  StringList list = listed <= 0 && HoldsEmptyNamedKey(section) ? ResizeStringList(nullptr, 0) : nullptr;
+  // A section whose first name is empty lists no names, but it is not empty: a list of none.
+  // (Wine answers such a listing as an empty one, 0 and no names: the key of empty name tells them apart.)
+  StringList list = listed <= 0 && SectionHoldsKey(section, "") ? ResizeStringList(nullptr, 0) : nullptr;
   if (listed > 0) {
     if (const auto* names = static_cast<const char*>(platform::GlobalLock(block))) {
       list = ListFromNames(names, static_cast<size_t>(listed), cut);

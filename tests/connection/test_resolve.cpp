@@ -72,18 +72,15 @@ const Scenario kScenarios[] = {
     {"no profile file at all", nullptr, "App", 2, Outcome::kNothing, nullptr, nullptr, nullptr},
     {"no server key", "[Brontel]\r\nTimeout=30\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2,
      Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
-    // A "=value" line lists as an empty name; the keys after it still count, and a section of such lines
-    // only is not empty.
+    // A "=value" line lists as an empty name, which ends the listed names: behind it the walk finds no
+    // key, while the one-shot key, read by name, still decides.
     {"empty name first: one-shot key", "[Brontel]\r\n=x\r\nMServer..=A\r\n[Servers]\r\nA=TCP:h,1\r\n", "App",
      1, Outcome::kAll, "CN_IPTCP:h[1]", "", ""},
-#ifdef _WIN32
-    // Wine's kernel32 lists no names behind an empty one: the default key is not seen.
-    {"empty name first: default key", "[Brontel]\r\n=x\r\nMServer=A\r\n[Servers]\r\nA=TCP:h,1:u\r\n", "App",
-     2, Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
-#else
-    {"empty name first: default key", "[Brontel]\r\n=x\r\nMServer=A\r\n[Servers]\r\nA=TCP:h,1:u\r\n", "App",
-     1, Outcome::kAll, "CN_IPTCP:h[1]", "u", ""},
-#endif
+    {"empty name first: default key unseen", "[Brontel]\r\n=x\r\nMServer=A\r\n[Servers]\r\nA=TCP:h,1:u\r\n",
+     "App", 2, Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
+    {"empty name between: application key unseen",
+     "[Brontel]\r\nMServer=A\r\n=x\r\nMServer.App=B\r\n[Servers]\r\nA=TCP:a,1\r\nB=TCP:b,2\r\n", "App", 1,
+     Outcome::kAll, "CN_IPTCP:a[1]", "", ""},
     {"only an empty name: signature stored", "[Brontel]\r\n=x\r\n[Servers]\r\nA=TCP:h\r\n", "App", 2,
      Outcome::kSignatureOnly, nullptr, nullptr, nullptr},
     {"empty application key overrules default",

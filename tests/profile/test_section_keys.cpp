@@ -32,7 +32,8 @@ TEST(SectionKeys, ListsKeysInFileOrderOrNothing) {
 
 TEST(SectionKeys, EveryKeyIsListedHoweverLongTheSection) {
   // 300 names of 15 bytes overflow the first 4096-byte answer; one name longer than it overflows it
-  // alone; the names after an empty one ("=x") count too, and a section of empty names lists none.
+  // alone. An empty name ("=x") ends the names, as it ends a list of texts: a listing that starts with
+  // one is a list of none (Wine answers it as an empty listing, the library tells the two apart).
   std::string many = "[Many]\r\n";
   Names manyNames;
   for (int i = 0; i < 300; ++i) {
@@ -41,7 +42,8 @@ TEST(SectionKeys, EveryKeyIsListedHoweverLongTheSection) {
   }
   const std::string huge(5000, 'h');
   WriteProfile(many + "[Huge]\r\na=1\r\n" + huge + "=2\r\nz=3\r\n" +
-               "[EmptyFirst]\r\n=x\r\nMServer=A\r\n = y\r\nb=2\r\n[OnlyEmpty]\r\n=x\r\n");
+               "[EmptyFirst]\r\n=x\r\nMServer=A\r\n = y\r\nb=2\r\n[OnlyEmpty]\r\n=x\r\n" +
+               "[EmptyInside]\r\na=1\r\n=x\r\nb=2\r\n");
   struct Row {
     const char* label;
     const char* section;
@@ -49,17 +51,30 @@ TEST(SectionKeys, EveryKeyIsListedHoweverLongTheSection) {
   } rows[] = {
       {"300 names", "Many", manyNames},
       {"a name longer than the first answer", "Huge", {"a", huge, "z"}},
-#ifdef _WIN32
-      // Wine's kernel32 answers a listing that starts with an empty name as an empty one.
-      {"names after an empty one", "EmptyFirst", {}},
-#else
-      {"names after an empty one", "EmptyFirst", {"MServer", "b"}},
-#endif
+      {"an empty name first: a list of none", "EmptyFirst", {}},
       {"only empty names: a list of none", "OnlyEmpty", {}},
+      {"the names before an empty one", "EmptyInside", {"a"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     EXPECT_EQ(TakeItems(ListSectionKeys(row.section)), row.expect);
+  }
+}
+
+// Whether a key is there is read, not listed: the keys a listing ends before are found as well.
+TEST(SectionKeys, HoldsKeyFindsWhatAListingDoesNotReach) {
+  WriteProfile("[S]\r\nempty=\r\nlong=" + std::string(300, 'v') + "\r\n=x\r\nbehind=1\r\n[Plain]\r\na=1\r\n");
+  struct Row {
+    const char* section;
+    const char* key;
+    bool held;
+  } rows[] = {
+      {"S", "empty", true},  {"s", "EMPTY", true},    {"S", "long", true},  {"S", "", true},
+      {"S", "behind", true}, {"S", "missing", false}, {"Plain", "", false}, {"Missing", "a", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.section) + "/" + row.key);
+    EXPECT_EQ(SectionHoldsKey(row.section, row.key), row.held);
   }
 }
 

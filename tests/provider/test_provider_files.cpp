@@ -13,12 +13,16 @@
 
 #include "platform/platform.h"
 #include "platform/posix/provider/file_replace.h"
+#include "platform/profile_failure.h"
+#include "tests/provider/profile_failure_print.h"
 #include "tests/provider/scoped_system_calls.h"
 #include "tests/support/provider_folder.h"
 
 namespace {
 
+using platform::ProfileFailure;
 using platform::provider::RealSystemCalls;
+using Cause = platform::ProfileCause;
 using platform::provider::SystemCalls;
 
 constexpr uid_t kNobody = 65534;
@@ -68,29 +72,47 @@ int SetAttributeFails(int, const char*, const void*, size_t, int) { return errno
 struct FaultCase {
   const char* label;
   std::function<void(SystemCalls&)> inject;
-  int tempsLeft = 0;  // temporaries the failed writes cannot remove; the next write removes them
+  ProfileFailure reason{};  // what the failed write says
+  int tempsLeft = 0;        // temporaries the failed writes cannot remove; the next write removes them
 };
 
 const FaultCase kFaults[] = {
-    {"folder cannot be opened", [](SystemCalls& s) { s.openat = OpenFolderFails; }},
-    {"lock refused", [](SystemCalls& s) { s.lock = LockFails; }},
-    {"file cannot be read", [](SystemCalls& s) { s.pread = ReadFails; }},
-    {"temporary cannot be created", [](SystemCalls& s) { s.openat = OpenTempFails; }},
-    {"mode cannot be set", [](SystemCalls& s) { s.fchmod = FchmodFails; }},
-    {"disk full at once", [](SystemCalls& s) { s.write = WriteFails; }},
-    {"disk full after a few bytes", [](SystemCalls& s) { s.write = WriteRunsOut; }},
-    {"flush fails", [](SystemCalls& s) { s.fsync = FsyncFails; }},
-    {"rename fails", [](SystemCalls& s) { s.renameat2 = RenameFails; }},
-    {"attributes cannot be listed", [](SystemCalls& s) { s.flistxattr = ListAttributesFails; }},
-    {"an attribute cannot be set", [](SystemCalls& s) { s.fsetxattr = SetAttributeFails; }},
-    {"folder identity cannot be read", [](SystemCalls& s) { s.fstat = FstatFails<S_IFDIR>; }},
-    {"file cannot be opened for reading", [](SystemCalls& s) { s.openat = OpenFileFails; }},
-    {"file status cannot be read", [](SystemCalls& s) { s.fstat = FstatFails<S_IFREG>; }},
+    {"folder cannot be opened",
+     [](SystemCalls& s) { s.openat = OpenFolderFails; },
+     {Cause::kFolderNotWritable, EACCES}},
+    {"lock refused", [](SystemCalls& s) { s.lock = LockFails; }, {Cause::kSystemError, ENOLCK}},
+    {"file cannot be read", [](SystemCalls& s) { s.pread = ReadFails; }, {Cause::kSystemError, EIO}},
+    {"temporary cannot be created",
+     [](SystemCalls& s) { s.openat = OpenTempFails; },
+     {Cause::kFolderNotWritable, EACCES}},
+    {"mode cannot be set", [](SystemCalls& s) { s.fchmod = FchmodFails; }, {Cause::kSystemError, EPERM}},
+    {"disk full at once", [](SystemCalls& s) { s.write = WriteFails; }, {Cause::kDiskFull, ENOSPC}},
+    {"disk full after a few bytes",
+     [](SystemCalls& s) { s.write = WriteRunsOut; },
+     {Cause::kDiskFull, ENOSPC}},
+    {"flush fails", [](SystemCalls& s) { s.fsync = FsyncFails; }, {Cause::kSystemError, EIO}},
+    {"rename fails", [](SystemCalls& s) { s.renameat2 = RenameFails; }, {Cause::kSystemError, EXDEV}},
+    {"attributes cannot be listed",
+     [](SystemCalls& s) { s.flistxattr = ListAttributesFails; },
+     {Cause::kSystemError, EIO}},
+    {"an attribute cannot be set",
+     [](SystemCalls& s) { s.fsetxattr = SetAttributeFails; },
+     {Cause::kDiskFull, ENOSPC}},
+    {"folder identity cannot be read",
+     [](SystemCalls& s) { s.fstat = FstatFails<S_IFDIR>; },
+     {Cause::kSystemError, EIO}},
+    {"file cannot be opened for writing",
+     [](SystemCalls& s) { s.openat = OpenFileFails; },
+     {Cause::kUnreadable, EACCES}},
+    {"file status cannot be read",
+     [](SystemCalls& s) { s.fstat = FstatFails<S_IFREG>; },
+     {Cause::kSystemError, EIO}},
     {"rename fails and the temporary cannot be removed",
      [](SystemCalls& s) {
        s.renameat2 = RenameFails;
        s.unlinkat = UnlinkFails;
      },
+     {Cause::kSystemError, EXDEV},
      3},
 };
 
@@ -108,8 +130,11 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
       fault.inject(*calls);
       EXPECT_FALSE(
           platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
+      EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
       EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", nullptr, nullptr, path_.c_str()));
+      EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
       EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
+      EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
     }
     EXPECT_EQ(Take(), kTwoKeys);
     EXPECT_EQ(Others().size(), static_cast<size_t>(fault.tempsLeft));
@@ -118,6 +143,7 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
         platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()), 1u);
     // Nothing stays stuck: the next write goes through and clears what the failed ones left.
     EXPECT_TRUE(platform::MoveProfileKeyLast("Brontel", "MServer", "c", path_.c_str()));
+    EXPECT_EQ(platform::LastProfileFailure(), ProfileFailure{});
     EXPECT_EQ(Take(), "; keep\n[Brontel]\nLast=z\nMServer=c\n");
     EXPECT_TRUE(Others().empty());
     char origin[8] = {};
@@ -270,16 +296,19 @@ TEST_F(ProviderFiles, ReadOnlyMeansReadOnlyForRootToo) {
     const char* label;
     mode_t fileMode;
     mode_t folderMode;
+    Cause cause;
   };
-  const Row rows[] = {{"file 0444 in an open folder", 0444, 0777},
-                      {"file 0644 in a folder 0555", 0644, 0555}};
+  const Row rows[] = {{"file 0444 in an open folder", 0444, 0777, Cause::kReadOnly},
+                      {"file 0644 in a folder 0555", 0644, 0555, Cause::kFolderNotWritable}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     Put(kBefore);
     ASSERT_EQ(::chmod(path_.c_str(), row.fileMode), 0);
     ASSERT_EQ(::chmod(folder_.c_str(), row.folderMode), 0);
     EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
-    EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "Other", "b", path_.c_str()));
+    EXPECT_EQ(platform::LastProfileFailure().cause, row.cause);
+    EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "b", path_.c_str()));
+    EXPECT_EQ(platform::LastProfileFailure().cause, row.cause);
     EXPECT_FALSE(WritesAsUnprivilegedUser(path_));
     ASSERT_EQ(::chmod(folder_.c_str(), 0700), 0);
     EXPECT_EQ(Take(), kBefore);
@@ -294,9 +323,8 @@ TEST_F(ProviderFiles, AFileWithOtherHardLinksIsRefused) {
   Put(kTwoKeys);
   const std::string other = folder_ + "/linked.ini";
   ASSERT_EQ(::link(path_.c_str(), other.c_str()), 0);
-  errno = 0;
   EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
-  EXPECT_EQ(errno, EMLINK);
+  EXPECT_EQ(platform::LastProfileFailure(), ProfileFailure{Cause::kHardLinks});
   EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "a", path_.c_str()));
   EXPECT_EQ(Take(), kTwoKeys);
   struct stat one;

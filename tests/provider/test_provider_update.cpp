@@ -14,6 +14,8 @@
 
 #include "platform/platform.h"
 #include "platform/posix/provider/writer_lock.h"
+#include "platform/profile_failure.h"
+#include "tests/provider/profile_failure_print.h"
 #include "tests/support/provider_folder.h"
 
 namespace {
@@ -153,11 +155,12 @@ TEST_F(ProviderUpdate, AWriterHeldOffPastTheLimitFailsAndSaysWhy) {
     return update->Held();
   });
   ASSERT_TRUE(writer->Holding());
-  errno = 0;
+  const platform::ProfileFailure locked{platform::ProfileCause::kLocked};
   EXPECT_FALSE(platform::WritePrivateProfileStringA("Servers", "A", "x", path_.c_str()));
-  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_EQ(platform::LastProfileFailure(), locked);
+  EXPECT_EQ(platform::DescribeProfileFailure(locked), "profile locked by another process");
   EXPECT_FALSE(platform::MoveProfileKeyLast("Servers", "A", "1", path_.c_str()));
-  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_EQ(platform::LastProfileFailure(), locked);
   EXPECT_FALSE(platform::ProfileUpdate(path_.c_str()).Held());
   EXPECT_EQ(Take(), kBefore);
   writer.reset();

@@ -3,12 +3,12 @@
 // else is refused and asked again. OK and Cancel do exactly what the dialog's buttons do; an OK whose
 // choice cannot be saved says so.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/text_copy.h"
+#include "platform/profile_failure.h"
 #include "profile/profile_limits.h"
 #include "profile/string_list.h"
 #include "profile/text_routines.h"
@@ -104,7 +104,7 @@ int RunServerDialog(void*) {
     // The choice stands either way; a person is told that the list will not remember it.
     if (!AcceptServerChoice(name.text())) {
       terminal.Write("The choice could not be saved in the profile: ");
-      terminal.Write(std::strerror(errno));
+      terminal.Write(platform::DescribeProfileFailure(platform::LastProfileFailure()).c_str());
       terminal.Write("\n");
     }
     result = 1;

@@ -40,25 +40,28 @@ bool IsTemp(std::string_view entry, std::string_view prefix) {
   return serialError == std::errc() && last == entry.data() + entry.size();
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+ProfileFailure WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t wrote = Sys().write(fd, bytes.data(), bytes.size());
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
+    if (wrote < 0) return FailureOfErrno();
+    if (wrote == 0) return FailedWith(ProfileCause::kDiskFull, ENOSPC);  // no byte taken: no room
     bytes.remove_prefix(static_cast<size_t>(wrote));
   }
-  return true;
+  return kDone;
 }
 
 // The old file's owner (where the writer may give it), extended attributes and exact mode, past the
 // umask. Owner first: a change of owner clears setuid bits. The mode last: setting an access ACL sets
 // the group bits, which the old mode then gives back as they were.
-bool TakeOverMetadata(int from, int to, const struct stat& old) {
+ProfileFailure TakeOverMetadata(int from, int to, const struct stat& old) {
   struct stat made;
   if (Sys().fstat(to, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
     Sys().fchown(to, old.st_uid, old.st_gid);
   }
-  return CopyExtendedAttributes(from, to) && Sys().fchmod(to, old.st_mode & kModeBits) == 0;
+  if (!CopyExtendedAttributes(from, to) || Sys().fchmod(to, old.st_mode & kModeBits) != 0)
+    return FailureOfErrno();
+  return kDone;
 }
 
 // Puts the finished temporary in name's place: over the old file, or (no old file) only where there is
@@ -98,30 +101,32 @@ void RemoveStaleTemps(int folder, std::string_view name) {
   for (const std::string& temp : stale) Sys().unlinkat(folder, temp.c_str(), 0);
 }
 
-ReplaceOutcome ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
-                           const struct stat* old) {
+ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
+                           const struct stat* old, bool* raced) {
   static std::atomic<unsigned long> serial{0};
+  *raced = false;
   const std::string temp = TempName(name, ::getpid(), ++serial);
   const mode_t mode = lock != nullptr ? (old->st_mode & kModeBits) : kNewFileMode;
-  int fd = Sys().openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                        mode);  // read by a next write that shares the lock
-  if (fd < 0) return ReplaceOutcome::kFailed;
+  // Open for reading too: a next write that shares the lock reads the file through this descriptor.
+  int fd = Sys().openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return FailureOfErrno(ProfileCause::kFolderNotWritable);
   // Locked before it is in place, so that the lock never leaves the file while the holder goes on.
-  bool ok = LockNewFile(fd);
-  if (ok && lock != nullptr) ok = TakeOverMetadata(lock->File(), fd, *old);
-  ok = ok && WriteAll(fd, bytes) && Sys().fsync(fd) == 0;
+  ProfileFailure failure = LockNewFile(fd);
+  if (failure == kDone && lock != nullptr) failure = TakeOverMetadata(lock->File(), fd, *old);
+  if (failure == kDone) failure = WriteAll(fd, bytes);
+  if (failure == kDone && Sys().fsync(fd) != 0) failure = FailureOfErrno();
   struct stat made;
-  ok = ok && Sys().fstat(fd, &made) == 0;
-  ok = ok && PutInPlace(folder, temp, name, lock != nullptr) == 0;
-  if (!ok) {
-    const int error = errno;
+  if (failure == kDone && Sys().fstat(fd, &made) != 0) failure = FailureOfErrno();
+  if (failure == kDone && PutInPlace(folder, temp, name, lock != nullptr) != 0) {
+    // Without an old file, a name taken meanwhile, or a temporary removed by a writer that locked the
+    // file meanwhile, means that another writer came first.
+    *raced = lock == nullptr && (errno == EEXIST || errno == ENOENT);
+    failure = FailureOfErrno(ProfileCause::kFolderNotWritable);
+  }
+  if (failure != kDone) {
     Sys().close(fd);
     Sys().unlinkat(folder, temp.c_str(), 0);
-    errno = error;
-    // Without an old file, a name taken meanwhile or a temporary removed by a writer that locked the
-    // file meanwhile means that another writer came first.
-    return lock == nullptr && (error == EEXIST || error == ENOENT) ? ReplaceOutcome::kRaced
-                                                                   : ReplaceOutcome::kFailed;
+    return failure;
   }
   if (lock != nullptr) {
     lock->Adopt(fd, made);
@@ -129,7 +134,7 @@ ReplaceOutcome ReplaceFile(int folder, const std::string& name, std::string_view
     Sys().close(fd);
   }
   Sys().fsync(folder);  // makes the rename itself durable; the file is already whole either way
-  return ReplaceOutcome::kReplaced;
+  return kDone;
 }
 
 }  // namespace platform::provider

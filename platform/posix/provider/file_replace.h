@@ -18,18 +18,14 @@ std::string TempName(std::string_view name, long pid, unsigned long n);
 // process id (one killed and not yet reaped, or one whose id is in use again, included).
 void RemoveStaleTemps(int folder, std::string_view name);
 
-enum class ReplaceOutcome {
-  kReplaced,
-  kRaced,   // a new file: another writer made the file first, or took the temporary; start again
-  kFailed,  // errno tells why; the file is as it was and no temporary is left
-};
-
 // Writes bytes to a new temporary file in the folder, flushes it, and renames it over name.
 // With lock held on name (old: its status), the new file takes the old one's owner (where allowed),
 // mode and every extended attribute (ACLs and security labels included), and the lock passes to it.
 // With a null lock no file has that name: the new file gets the usual mode for new files and is put
-// in place only if still none has.
-ReplaceOutcome ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
-                           const struct stat* old);
+// in place only if still none has; *raced then tells that another writer made the file first (or took
+// the temporary), so the write must start again. On any failure name is left as it was, no temporary
+// is left, and the result says why (kNone when the file was replaced).
+ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
+                           const struct stat* old, bool* raced);
 
 }  // namespace platform::provider

@@ -6,6 +6,7 @@
 
 #include "base/text_copy.h"
 #include "platform/platform.h"
+#include "platform/posix/provider/profile_failures.h"
 #include "platform/posix/provider/profile_number.h"
 #include "platform/posix/provider/profile_query.h"
 #include "platform/posix/provider/profile_source.h"
@@ -16,10 +17,20 @@ namespace {
 
 using provider::ParsedProfile;
 
+// The file's parse, or null; either way this thread's last outcome says how the read went.
 std::shared_ptr<const ParsedProfile> LoadNamed(const char* file) {
   provider::ProfilePath path;
-  if (!provider::ResolveProfilePath(file, &path)) return nullptr;
-  return provider::LoadProfile(path);
+  if (!provider::ResolveProfilePath(file, &path)) {
+    provider::Record(provider::FailedWith(ProfileCause::kNoFileName));
+    return nullptr;
+  }
+  ProfileFailure why;
+  std::shared_ptr<const ParsedProfile> profile = provider::LoadProfile(path, &why);
+  // A UTF-16BE file is read as empty: the read answers, but a person is told why it holds nothing.
+  if (profile != nullptr && profile->encoding == ProfileEncoding::kUtf16Be)
+    why = provider::FailedWith(ProfileCause::kUtf16Unreadable);
+  provider::Record(why);
+  return profile;
 }
 
 // Writes a NUL-separated name list into out as Windows does: the names, each with its NUL, and one NUL

@@ -96,51 +96,67 @@ bool ResolveProfilePath(const char* file, ProfilePath* out) {
   return true;
 }
 
-bool FollowLink(ProfilePath* path) {
+ProfileFailure FollowLink(ProfilePath* path) {
   struct stat status;
-  if (::lstat(path->full.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+  if (::lstat(path->full.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return kDone;
   std::unique_ptr<char, decltype(&::free)> target(::realpath(path->full.c_str(), nullptr), ::free);
-  if (target == nullptr) return false;
-  return ResolveProfilePath(target.get(), path);
+  if (target == nullptr) return FailedWith(ProfileCause::kBadLink, errno);
+  if (!ResolveProfilePath(target.get(), path)) return FailedWith(ProfileCause::kNoFileName);
+  return kDone;
 }
 
-ReadOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status) {
+// Why a file that was opened is not read: it is no regular file, or too large.
+ProfileFailure RefusedKind(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return FailedWith(ProfileCause::kIsDirectory);
+  if (!S_ISREG(status.st_mode)) return FailedWith(ProfileCause::kNotRegularFile);
+  if (static_cast<uint64_t>(status.st_size) > kMaxProfileBytes) return FailedWith(ProfileCause::kTooLarge);
+  return kDone;
+}
+
+ProfileFailure ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status) {
   // Non-blocking, so that a FIFO put where the profile should be cannot hang the caller.
   int fd = Sys().openat(dir, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-  if (fd < 0) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kFailed;
-  ReadOutcome outcome = ReadOpenFile(fd, bytes, status);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FailedWith(ProfileCause::kMissing, errno);
+    if (errno == ENXIO) return FailedWith(ProfileCause::kNotRegularFile, errno);  // a socket, a device
+    return FailureOfErrno(ProfileCause::kUnreadable);
+  }
+  const ProfileFailure outcome = ReadOpenFile(fd, bytes, status);
   Sys().close(fd);
   return outcome;
 }
 
-ReadOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status) {
-  if (Sys().fstat(fd, status) != 0 || !S_ISREG(status->st_mode) ||
-      static_cast<uint64_t>(status->st_size) > kMaxProfileBytes) {
-    return ReadOutcome::kFailed;
-  }
+ProfileFailure ReadOpenFile(int fd, std::string* bytes, struct stat* status) {
+  if (Sys().fstat(fd, status) != 0) return FailureOfErrno();
+  if (ProfileFailure kind = RefusedKind(*status); kind.Failed()) return kind;
   bytes->clear();
   bytes->resize(static_cast<size_t>(status->st_size) + 1);
   size_t used = 0;
   for (;;) {
     if (used == bytes->size()) {
-      if (used > kMaxProfileBytes) return ReadOutcome::kFailed;
+      if (used > kMaxProfileBytes) return FailedWith(ProfileCause::kTooLarge);
       bytes->resize(used + kReadChunk);
     }
     ssize_t got = Sys().pread(fd, bytes->data() + used, bytes->size() - used, static_cast<off_t>(used));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return ReadOutcome::kFailed;
+    if (got < 0) return FailureOfErrno(ProfileCause::kUnreadable);
     if (got == 0) {
       bytes->resize(used);
-      return used <= kMaxProfileBytes ? ReadOutcome::kRead : ReadOutcome::kFailed;
+      return used > kMaxProfileBytes ? FailedWith(ProfileCause::kTooLarge) : kDone;
     }
     used += static_cast<size_t>(got);
   }
 }
 
-std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path) {
+std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileFailure* why) {
   Cache& cache = TheCache();
   struct stat now;
-  if (Sys().fstatat(AT_FDCWD, path.full.c_str(), &now, 0) != 0) return nullptr;
+  if (Sys().fstatat(AT_FDCWD, path.full.c_str(), &now, 0) != 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    *why = missing ? FailedWith(ProfileCause::kMissing, errno) : FailureOfErrno(ProfileCause::kUnreadable);
+    return nullptr;
+  }
+  *why = kDone;
   {
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (CacheEntry* entry = cache.Find(path.full);
@@ -153,7 +169,8 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path) {
   clock_gettime(CLOCK_REALTIME, &readStart);
   std::string bytes;
   struct stat status;
-  if (ReadWholeFile(AT_FDCWD, path.full.c_str(), &bytes, &status) != ReadOutcome::kRead) return nullptr;
+  *why = ReadWholeFile(AT_FDCWD, path.full.c_str(), &bytes, &status);
+  if (*why != kDone) return nullptr;
   auto parsed = std::make_shared<const ParsedProfile>(ParseProfile(std::move(bytes)));
 
   const int64_t newest = std::max(Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim));

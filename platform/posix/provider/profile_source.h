@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/posix/provider/profile_failures.h"
 #include "platform/posix/provider/profile_lines.h"
 
 namespace platform::provider {
@@ -21,22 +22,24 @@ struct ProfilePath {
 bool ResolveProfilePath(const char* file, ProfilePath* out);
 
 // Writes go to the file a symbolic link names, so that the rename replaces the file, not the link:
-// turns path into the link's target. False for a dangling or looping link (nothing sound to replace).
-bool FollowLink(ProfilePath* path);
+// turns path into the link's target. kBadLink for a dangling or looping link (nothing sound to replace).
+ProfileFailure FollowLink(ProfilePath* path);
 
-enum class ReadOutcome { kRead, kMissing, kFailed };
+// Why a file of this status is not read as a profile (a folder, no regular file, too large); kNone.
+ProfileFailure RefusedKind(const struct stat& status);
 
-// Reads the whole file name (relative to the folder descriptor dir) into bytes and its status.
-// Files over kMaxProfileBytes fail.
-ReadOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status);
+// Reads the whole file name (relative to the folder descriptor dir) into bytes and its status: kNone,
+// kMissing when there is no file, or why it could not be read. Only a regular file of at most
+// kMaxProfileBytes is read; a FIFO is never waited on.
+ProfileFailure ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status);
 // The same for a file already open (from its first byte, whatever the descriptor's offset).
-ReadOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status);
+ProfileFailure ReadOpenFile(int fd, std::string* bytes, struct stat* status);
 
-// The parsed profile as the file is now, or null when it is missing or unreadable. The cached parse is
-// used only while the file's identity (device, inode), size, mtime and ctime (ns) are unchanged, and
+// The parsed profile as the file is now, or null (with why) when it is missing or unreadable. The cached
+// parse is used only while the file's identity (device, inode), size, mtime and ctime (ns) are unchanged, and
 // only once the file is older than the file system's timestamp granularity, so that two changes in one
 // clock tick cannot hide each other.
-std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path);
+std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileFailure* why);
 
 // Drops the cached parse of a path, after the provider has replaced the file.
 void ForgetProfile(const std::string& full);

@@ -15,7 +15,7 @@ ProfileUpdate::ProfileUpdate(const char* file) {
   // The file the writer would lock: the same resolution, links followed. A missing file has no lock;
   // the writes inside then make it as they would alone.
   provider::ProfilePath path;
-  if (!provider::ResolveProfilePath(file, &path) || !provider::FollowLink(&path)) return;
+  if (!provider::ResolveProfilePath(file, &path) || provider::FollowLink(&path).Failed()) return;
   const int folder =
       provider::Sys().openat(AT_FDCWD, path.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (folder < 0) return;

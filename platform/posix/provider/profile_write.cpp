@@ -11,6 +11,7 @@
 #include "platform/posix/provider/file_replace.h"
 #include "platform/posix/provider/profile_edit.h"
 #include "platform/posix/provider/profile_encoding.h"
+#include "platform/posix/provider/profile_failures.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/posix/provider/system_calls.h"
 #include "platform/posix/provider/writer_lock.h"
@@ -31,92 +32,90 @@ constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 // header), so such writes are refused instead of injected into the file.
 bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
-// Why an existing file may not be rewritten, as an errno; 0 when it may. A file or folder without any
-// write permission bit is read-only for everyone, root included, as an administrator's read-only
-// profile is on Windows. A file with other hard links is refused: the rename would cut it off from
-// its other names, which keep the old text, and writing it in place would give up atomicity.
-int RefusalOf(const struct stat& file, const struct stat& folder) {
-  if ((file.st_mode & kWriteBits) == 0 || (folder.st_mode & kWriteBits) == 0) return EACCES;
-  if (file.st_nlink > 1) return EMLINK;
-  return 0;
+// Why an existing file may not be rewritten; kNone when it may. A file or folder without any write
+// permission bit is read-only for everyone, root included, as an administrator's read-only profile is
+// on Windows. A file with other hard links is refused: the rename would cut it off from its other
+// names, which keep the old text, and writing it in place would give up atomicity.
+ProfileFailure RefusalOf(const struct stat* file, const struct stat& folder) {
+  if ((folder.st_mode & kWriteBits) == 0) return provider::FailedWith(ProfileCause::kFolderNotWritable);
+  if (file == nullptr) return provider::kDone;
+  if ((file->st_mode & kWriteBits) == 0) return provider::FailedWith(ProfileCause::kReadOnly);
+  if (file->st_nlink > 1) return provider::FailedWith(ProfileCause::kHardLinks);
+  return provider::kDone;
 }
 
-enum class Attempt { kDone, kFailed, kAgain };
-
-// One read, edit and replacement under the lock. kAgain: another writer made the file first.
-Attempt EditOnce(int folder, const std::string& name, const provider::ProfileEdit& edit) {
+// One read, edit and replacement under the lock; *raced: another writer made the file first.
+ProfileFailure EditOnce(int folder, const std::string& name, const provider::ProfileEdit& edit, bool* raced) {
+  *raced = false;
   provider::WriterLock lock(folder, name.c_str());
-  if (lock.Outcome() == provider::LockOutcome::kFailed) return Attempt::kFailed;
+  if (lock.Outcome() == provider::LockOutcome::kFailed) return lock.Failure();
   const bool missing = lock.Outcome() == provider::LockOutcome::kMissing;
   std::string bytes;
   struct stat status {};
   if (!missing) {
     provider::RemoveStaleTemps(folder, name);
-    if (provider::ReadOpenFile(lock.File(), &bytes, &status) != provider::ReadOutcome::kRead)
-      return Attempt::kFailed;
+    if (ProfileFailure read = provider::ReadOpenFile(lock.File(), &bytes, &status); read.Failed())
+      return read;
   }
   struct stat folderStatus;
-  if (Sys().fstat(folder, &folderStatus) != 0) return Attempt::kFailed;
-  if (int refusal = missing ? ((folderStatus.st_mode & kWriteBits) == 0 ? EACCES : 0)
-                            : RefusalOf(status, folderStatus)) {
-    errno = refusal;
-    return Attempt::kFailed;
-  }
+  if (Sys().fstat(folder, &folderStatus) != 0) return provider::FailureOfErrno();
+  if (ProfileFailure refusal = RefusalOf(missing ? nullptr : &status, folderStatus); refusal.Failed())
+    return refusal;
   // A UTF-16LE file is edited as its UTF-8 text and written back in UTF-16LE, as Windows keeps it; only
   // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
   const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
-  if (!parsed.rewritable) {
-    errno = EILSEQ;
-    return Attempt::kFailed;
-  }
+  if (!parsed.rewritable) return provider::FailedWith(ProfileCause::kUtf16NotRewritable);
   std::string changed;
   if (!provider::EditProfile(parsed, edit, &changed)) {
     // Nothing to change: the file is not touched. A deletion in a missing file leaves an empty file
     // behind, as on Windows; a move has nothing to move and makes nothing.
-    if (!missing || edit.kind == provider::EditKind::kMoveLast) return Attempt::kDone;
+    if (!missing || edit.kind == provider::EditKind::kMoveLast) return provider::kDone;
   }
   if (parsed.encoding == ProfileEncoding::kUtf16Le) {
     // A file of nothing but its mark gains a line break before its first section, as on Windows.
     if (parsed.bytes.empty() && !changed.empty()) changed.insert(0, parsed.eol);
     changed = provider::Utf16LeFile(changed);
   }
-  switch (provider::ReplaceFile(folder, name, changed, missing ? nullptr : &lock, &status)) {
-    case provider::ReplaceOutcome::kReplaced:
-      return Attempt::kDone;
-    case provider::ReplaceOutcome::kRaced:
-      return Attempt::kAgain;
-    case provider::ReplaceOutcome::kFailed:
-      break;
-  }
-  return Attempt::kFailed;
+  return provider::ReplaceFile(folder, name, changed, missing ? nullptr : &lock, &status, raced);
 }
 
-// Applies one edit to the profile file, whole or not at all.
-bool WriteEdit(const char* file, const provider::ProfileEdit& edit) {
+// Applies one edit to the profile file, whole or not at all, and says why not.
+ProfileFailure WriteEdit(const char* file, const provider::ProfileEdit& edit) {
   provider::ProfilePath named;
-  if (!provider::ResolveProfilePath(file, &named)) return false;
+  if (!provider::ResolveProfilePath(file, &named)) return provider::FailedWith(ProfileCause::kNoFileName);
   provider::ProfilePath path = named;
-  if (!provider::FollowLink(&path)) return false;
+  if (ProfileFailure link = provider::FollowLink(&path); link.Failed()) return link;
   const int folder = Sys().openat(AT_FDCWD, path.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (folder < 0) return false;
-  Attempt attempt = Attempt::kAgain;
-  for (int tries = 0; attempt == Attempt::kAgain && tries < kCreationTries; ++tries) {
-    attempt = EditOnce(folder, path.name, edit);
+  if (folder < 0) {
+    return errno == ENOENT || errno == ENOTDIR ? provider::FailedWith(ProfileCause::kNoFolder, errno)
+                                               : provider::FailureOfErrno(ProfileCause::kFolderNotWritable);
   }
-  const int error = errno;
+  ProfileFailure outcome;
+  bool raced = true;
+  for (int tries = 0; raced && tries < kCreationTries; ++tries)
+    outcome = EditOnce(folder, path.name, edit, &raced);
   Sys().close(folder);
   provider::ForgetProfile(named.full);
   provider::ForgetProfile(path.full);
-  errno = error;
-  return attempt == Attempt::kDone;
+  return outcome;
+}
+
+// The line-break check shared by both writes: such a name or value is refused, not injected.
+bool AnyLineBreak(const char* section, const char* key, const char* value) {
+  return HasLineBreak(section) || HasLineBreak(key) || (key != nullptr && HasLineBreak(value));
 }
 
 }  // namespace
 
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
   // No section: with no key either it is the "flush" call, which succeeds on Windows; otherwise false.
-  if (section == nullptr) return key == nullptr;
-  if (HasLineBreak(section) || HasLineBreak(key) || (key != nullptr && HasLineBreak(value))) return false;
+  if (section == nullptr) {
+    provider::Record(key == nullptr ? provider::kDone
+                                    : provider::FailedWith(ProfileCause::kSystemError, EINVAL));
+    return key == nullptr;
+  }
+  if (AnyLineBreak(section, key, value))
+    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak)).Failed();
   provider::ProfileEdit edit{provider::EditKind::kSet, section, key != nullptr ? key : "",
                              value != nullptr ? value : ""};
   if (key == nullptr) {
@@ -124,13 +123,16 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   } else if (value == nullptr) {
     edit.kind = provider::EditKind::kDeleteKey;
   }
-  return WriteEdit(file, edit);
+  return !provider::Record(WriteEdit(file, edit)).Failed();
 }
 
 bool MoveProfileKeyLast(const char* section, const char* key, const char* value, const char* file) {
-  if (section == nullptr || key == nullptr || value == nullptr) return false;
-  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-  return WriteEdit(file, {provider::EditKind::kMoveLast, section, key, value});
+  if (section == nullptr || key == nullptr || value == nullptr) {
+    return !provider::Record(provider::FailedWith(ProfileCause::kSystemError, EINVAL)).Failed();
+  }
+  if (AnyLineBreak(section, key, value))
+    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak)).Failed();
+  return !provider::Record(WriteEdit(file, {provider::EditKind::kMoveLast, section, key, value})).Failed();
 }
 
 }  // namespace platform

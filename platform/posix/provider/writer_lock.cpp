@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/posix/provider/profile_source.h"
 #include "platform/posix/provider/system_calls.h"
 
 namespace platform::provider {
@@ -53,7 +54,9 @@ WriterLock::WriterLock(int folder, const char* name) {
   for (;;) {
     struct stat named;
     if (Sys().fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
-      outcome_ = errno == ENOENT ? LockOutcome::kMissing : LockOutcome::kFailed;
+      const bool missing = errno == ENOENT;
+      outcome_ = missing ? LockOutcome::kMissing : LockOutcome::kFailed;
+      failure_ = missing ? FailedWith(ProfileCause::kMissing, ENOENT) : FailureOfErrno();
       return;
     }
     if (t_outer != nullptr && t_outer->held_ != nullptr && t_outer->held_->device == named.st_dev &&
@@ -63,20 +66,24 @@ WriterLock::WriterLock(int folder, const char* name) {
       return;
     }
     // Only a regular file is opened for writing: a FIFO or a device there is no profile.
-    if (!S_ISREG(named.st_mode)) {
-      errno = S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
+    failure_ = RefusedKind(named);
+    if (failure_.Failed()) return;
+    const int fd = Sys().openat(folder, name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0 && errno != ENOENT) {
+      // Only someone who may write the file can open it so: for anyone else it is read-only, or
+      // unreadable when it cannot even be read.
+      failure_ = FailureOfErrno(ProfileCause::kReadOnly);
+      if (failure_.cause == ProfileCause::kReadOnly) {
+        const int reader = Sys().openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
+        if (reader >= 0) Sys().close(reader);
+        if (reader < 0 && errno == EACCES) failure_.cause = ProfileCause::kUnreadable;
+      }
       return;
     }
-    const int fd = Sys().openat(folder, name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd < 0 && errno != ENOENT) return;
-    struct stat opened;
     if (fd >= 0) {
-      int error = 0;
-      if (Sys().fstat(fd, &opened) != 0) {
-        error = errno;
-      } else if (!S_ISREG(opened.st_mode)) {
-        error = EINVAL;
-      } else if (TryLock(fd) == 0) {
+      struct stat opened;
+      failure_ = Sys().fstat(fd, &opened) == 0 ? RefusedKind(opened) : FailureOfErrno();
+      if (!failure_.Failed() && TryLock(fd) == 0) {
         // A writer that held the lock before may have renamed its replacement over the file meanwhile.
         struct stat now;
         if (Sys().fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, opened)) {
@@ -90,17 +97,14 @@ WriterLock::WriterLock(int folder, const char* name) {
           return;
         }
         pause = kFirstPause;  // a new file: its writer, if any, has just begun
-      } else if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-        error = errno;
+      } else if (!failure_.Failed() && errno != EAGAIN && errno != EACCES && errno != EINTR) {
+        failure_ = FailureOfErrno();
       }
       Sys().close(fd);
-      if (error != 0) {
-        errno = error;
-        return;
-      }
+      if (failure_.Failed()) return;
     }
     if (Clock::now() >= deadline) {
-      errno = EWOULDBLOCK;
+      failure_ = FailedWith(ProfileCause::kLocked);
       return;
     }
     Pause(std::min(pause, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()) + kFirstPause));
@@ -119,12 +123,12 @@ void WriterLock::Adopt(int fd, const struct stat& status) {
   *held_ = {fd, status.st_dev, status.st_ino};
 }
 
-bool LockNewFile(int fd) {
+ProfileFailure LockNewFile(int fd) {
   int rc;
   do {
     rc = TryLock(fd);
   } while (rc != 0 && errno == EINTR);
-  return rc == 0;
+  return rc == 0 ? kDone : FailureOfErrno();
 }
 
 void SetLockWaitLimit(milliseconds limit) { g_waitLimitMs = limit.count(); }

@@ -10,12 +10,14 @@
 
 #include <chrono>
 
+#include "platform/posix/provider/profile_failures.h"
+
 namespace platform::provider {
 
 enum class LockOutcome {
   kHeld,
   kMissing,  // no file of that name: nothing to lock (a new file is made without replacing any)
-  kFailed,   // errno tells why: EWOULDBLOCK when another writer held it past the wait limit
+  kFailed,   // Failure() tells why: kLocked when another writer held it past the wait limit
 };
 
 // Locks the file name in the open folder. A lock that this thread already holds on the same file (an
@@ -29,6 +31,7 @@ class WriterLock {
   WriterLock& operator=(const WriterLock&) = delete;
 
   LockOutcome Outcome() const { return outcome_; }
+  const ProfileFailure& Failure() const { return failure_; }
   // The locked file, open for reading and writing; -1 unless held.
   int File() const { return held_ != nullptr ? held_->fd : -1; }
   // The holder renamed its replacement (fd, locked with LockNewFile; status its fstat) over the file:
@@ -45,10 +48,11 @@ class WriterLock {
   Held* held_ = nullptr;  // own_, or the thread's outer lock of the same file
   bool outer_ = false;    // own_ is the thread's outer lock, which inner ones share
   LockOutcome outcome_ = LockOutcome::kFailed;
+  ProfileFailure failure_;
 };
 
-// Takes the write lock on a replacement file that is not yet renamed in; false when that fails.
-bool LockNewFile(int fd);
+// Takes the write lock on a replacement file that is not yet renamed in.
+ProfileFailure LockNewFile(int fd);
 
 // How long a writer waits for the lock before it fails: kProfileLockWaitMs, shorter in tests.
 void SetLockWaitLimit(std::chrono::milliseconds limit);

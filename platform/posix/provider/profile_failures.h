@@ -1,0 +1,21 @@
+// How the provider's steps say why they failed: each returns a ProfileFailure (kNone when it went
+// through), and each public profile call records the outcome of its steps for LastProfileFailure.
+#pragma once
+#include <cerrno>
+
+#include "platform/profile_failure.h"
+
+namespace platform::provider {
+
+inline constexpr ProfileFailure kDone{};
+
+inline ProfileFailure FailedWith(ProfileCause cause, int error = 0) { return {cause, error}; }
+
+// The failure of the system call that just failed, from errno: no room left is a full disk, a refused
+// access is accessCause, anything else a system error with its errno.
+ProfileFailure FailureOfErrno(ProfileCause accessCause = ProfileCause::kSystemError);
+
+// Keeps failure as this thread's last outcome (see LastProfileFailure) and returns it.
+const ProfileFailure& Record(const ProfileFailure& failure);
+
+}  // namespace platform::provider

@@ -1,0 +1,163 @@
+// The reason each failed read or write gives: the kind of file where the profile should be, what the
+// writer may not do, and names that would read back as something else.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/profile_failure.h"
+#include "tests/provider/profile_failure_print.h"
+#include "tests/provider/scoped_system_calls.h"
+#include "tests/support/provider_folder.h"
+
+namespace {
+
+using platform::LastProfileFailure;
+using platform::ProfileFailure;
+using platform::provider::RealSystemCalls;
+using Cause = platform::ProfileCause;
+
+constexpr const char* kProfile = "[Brontel]\nMServer=a\n";
+
+int OpenForReadingRefused(int dir, const char* path, int flags, mode_t mode) {
+  if (!(flags & (O_CREAT | O_DIRECTORY))) return errno = EACCES, -1;
+  return RealSystemCalls().openat(dir, path, flags, mode);
+}
+
+class ProviderReasons : public ProviderFolder {
+ protected:
+  // What stands where the profile should be, made by each row.
+  struct Row {
+    const char* label;
+    std::function<void()> make;
+    ProfileFailure read;   // what a read says (kMissing: defaults read, kNone: the file read)
+    ProfileFailure write;  // what a write says
+  };
+
+  void Link(const std::string& target) { ASSERT_EQ(::symlink(target.c_str(), path_.c_str()), 0); }
+  std::string Read() {
+    char value[8] = "";
+    platform::GetPrivateProfileStringA("Brontel", "MServer", "-", value, sizeof value, path_.c_str());
+    return value;
+  }
+};
+
+TEST_F(ProviderReasons, EachReadAndWriteSaysWhyItFailed) {
+  const Row kRows[] = {
+      {"a profile", [this] { Put(kProfile); }, {}, {}},
+      {"no file", [] {}, {Cause::kMissing, ENOENT}, {}},
+      {"a folder",
+       [this] { ASSERT_EQ(::mkdir(path_.c_str(), 0700), 0); },
+       {Cause::kIsDirectory},
+       {Cause::kIsDirectory}},
+      {"a FIFO",
+       [this] { ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0); },
+       {Cause::kNotRegularFile},
+       {Cause::kNotRegularFile}},
+      {"a link to a device",
+       [this] { Link("/dev/zero"); },
+       {Cause::kNotRegularFile},
+       {Cause::kNotRegularFile}},
+      {"a link to itself", [this] { Link(path_); }, {Cause::kBadLink, ELOOP}, {Cause::kBadLink, ELOOP}},
+      {"a link to nothing",
+       [this] { Link(folder_ + "/gone"); },
+       {Cause::kMissing, ENOENT},
+       {Cause::kBadLink, ENOENT}},
+      {"no folder",
+       [this] { ::rmdir(folder_.c_str()); },
+       {Cause::kMissing, ENOENT},
+       {Cause::kNoFolder, ENOENT}},
+      {"larger than a profile may be",
+       [this] {
+         Put(kProfile);
+         ASSERT_EQ(::truncate(path_.c_str(), off_t{65} << 20), 0);
+       },
+       {Cause::kTooLarge},
+       {Cause::kTooLarge}},
+      {"UTF-16BE",
+       [this] { Put(std::string("\xFE\xFF\0[\0S\0]", 8)); },
+       {Cause::kUtf16Unreadable},
+       {Cause::kUtf16NotRewritable}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.label);
+    row.make();
+    Read();
+    EXPECT_EQ(LastProfileFailure(), row.read);
+    EXPECT_EQ(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()),
+              !row.write.Failed());
+    EXPECT_EQ(LastProfileFailure(), row.write);
+    // The next successful read forgets the failure.
+    ::mkdir(folder_.c_str(), 0700);
+    std::filesystem::remove_all(path_);
+    Put(kProfile);
+    EXPECT_EQ(Read(), "a");
+    EXPECT_EQ(LastProfileFailure(), ProfileFailure{});
+    std::filesystem::remove_all(path_);
+  }
+}
+
+TEST_F(ProviderReasons, AnUnreadableFileIsNamedSo) {
+  Put(kProfile);
+  ScopedSystemCalls calls;
+  calls->openat = OpenForReadingRefused;
+  EXPECT_EQ(Read(), "-");
+  EXPECT_EQ(LastProfileFailure(), (ProfileFailure{Cause::kUnreadable, EACCES}));
+}
+
+// A file-size limit stops the write as a full disk would, once SIGXFSZ is ignored.
+TEST_F(ProviderReasons, AFileSizeLimitIsADiskFull) {
+  Put(kProfile);
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {8, 8};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    const bool wrote = platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbb", path_.c_str());
+    ::_exit(!wrote && LastProfileFailure() == ProfileFailure{Cause::kDiskFull, EFBIG} ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Take(), kProfile);
+}
+
+TEST(ProviderNames, NamesThatReadBackAsSomethingElseAreTold) {
+  struct Row {
+    const char* section;
+    const char* key;
+    Cause cause;
+  };
+  const Row kRows[] = {
+      {"Brontel", "MServer", Cause::kNone},
+      {"Brontel", " MServer ", Cause::kNone},
+      {"Bront;el", "M;Serv[er]", Cause::kNone},
+      {"Brontel", "MServer=TEST", Cause::kKeyWithEquals},
+      {"Brontel", ";MServer", Cause::kKeyLikeComment},
+      {"Brontel", " \t;MServer", Cause::kKeyLikeComment},
+      {"Brontel", "[MServer", Cause::kKeyLikeHeader},
+      {"Bront]el", "MServer", Cause::kSectionWithClose},
+      {"Brontel\n", "MServer", Cause::kLineBreak},
+      {"Brontel", "MSer\rver", Cause::kLineBreak},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(std::string(row.section) + " / " + row.key);
+    EXPECT_EQ(platform::CheckNamesReadBack(row.section, row.key).cause, row.cause);
+  }
+}
+
+TEST(ProviderNames, TextsNameTheCauseAndTheSystemsWords) {
+  EXPECT_EQ(platform::DescribeProfileFailure({Cause::kDiskFull, ENOSPC}),
+            std::string("disk full: ") + std::strerror(ENOSPC));
+  EXPECT_EQ(platform::DescribeProfileFailure({Cause::kSystemError, EIO}), std::strerror(EIO));
+  EXPECT_EQ(platform::DescribeProfileFailure({Cause::kLocked}), "profile locked by another process");
+}
+
+}  // namespace
