@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 // No stored value can hold a line break, so a read that gives this default found no key.
-constexpr char kNoKey[] = "\n";
+constexpr char kAbsent[] = "\n";
 // A value longer than this is not moved: it could not be put back whole if the write failed.
 constexpr DWORD kLongestValue = 1u << 20;
 
@@ -25,10 +25,10 @@ enum class Stored { kValue, kNoKey, kTooLong };
 Stored ReadWholeValue(const char* section, const char* key, const char* file, std::string* value) {
   for (DWORD size = 256; size <= kLongestValue; size *= 2) {
     value->assign(size, '\0');
-    const DWORD length = ::GetPrivateProfileStringA(section, key, kNoKey, value->data(), size, file);
+    const DWORD length = ::GetPrivateProfileStringA(section, key, kAbsent, value->data(), size, file);
     if (length + 1 < size) {
       value->resize(length);
-      return *value == kNoKey ? Stored::kNoKey : Stored::kValue;
+      return *value == kAbsent ? Stored::kNoKey : Stored::kValue;
     }
   }
   return Stored::kTooLong;

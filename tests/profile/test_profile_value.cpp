@@ -102,8 +102,6 @@ TEST_F(ProfileValue, WriterMovesAnEntryLastAndMakesNone) {
   const Row rows[] = {
       {"first key moves last, other sections stay", "[S]\r\nfirst=1\r\nsecond=2\r\n[T]\r\nother=3\r\n",
        "first", "[S]\r\nsecond=2\r\nfirst=new\r\n[T]\r\nother=3\r\n"},
-      {"before the section's trailing comment and blank line", "[S]\r\na=1\r\nb=2\r\n;c\r\n\r\n[T]\r\n", "a",
-       "[S]\r\nb=2\r\na=new\r\n;c\r\n\r\n[T]\r\n"},
       {"the last key gets its value and stays", "[S]\r\na=1\r\nb=2\r\n", "B", "[S]\r\na=1\r\nB=new\r\n"},
       {"an unterminated last line gets its line break", "[S]\r\na=1\r\nb=2", "a", "[S]\r\nb=2\r\na=new\r\n"},
       {"a key the section does not hold is not written", "[S]\r\na=1\r\n", "q", nullptr},
@@ -113,6 +111,11 @@ TEST_F(ProfileValue, WriterMovesAnEntryLastAndMakesNone) {
       // Windows' own functions would give the second line the new value: the move is refused instead.
       {"a key listed twice stays as it is", "[S]\r\nb=1\r\nx=2\r\nb=3\r\n", "b", nullptr, false},
 #else
+      // Windows puts it there too; Wine, which the Windows build is tested under, rewrites the whole
+      // file (its blank lines gone, a new key after the comments), as the provider's differential
+      // table marks.
+      {"before the section's trailing comment and blank line", "[S]\r\na=1\r\nb=2\r\n;c\r\n\r\n[T]\r\n", "a",
+       "[S]\r\nb=2\r\na=new\r\n;c\r\n\r\n[T]\r\n"},
       {"of a key listed twice the first line moves, the second stays", "[S]\r\nb=1\r\nx=2\r\nb=3\r\n", "b",
        "[S]\r\nx=2\r\nb=3\r\nb=new\r\n"},
 #endif

@@ -87,6 +87,7 @@ TEST(ServerChoice, OkAndCancelLeaveTheBuffersAndTheFile) {
 // its caller; the buffers are as after any OK, and the entry that an admin removed while the list was
 // shown is not written again.
 TEST(AcceptServerChoice, AnEntryThatCannotBeMovedStaysAndIsReported) {
+#ifndef _WIN32  // Wine run by root writes a read-only file, which Windows refuses: this half is Linux's
   WriteProfile(kServers);
   LoadServerEntry("B");
   ASSERT_EQ(::chmod(ProfileFile().c_str(), 0444), 0);
@@ -95,6 +96,7 @@ TEST(AcceptServerChoice, AnEntryThatCannotBeMovedStaysAndIsReported) {
   EXPECT_STREQ(g_module.exchange, "PIPE:hostb:userb:secret");
   EXPECT_STREQ(g_module.comment, "spare");
   EXPECT_EQ(ReadProfile(), kServers);
+#endif
 
   LoadServerEntry("B");
   WriteProfile("[Servers]\r\nA=TCP:a,1:ua:pa\r\nC=VXD:c\r\n");
