@@ -155,10 +155,11 @@ void AddServerAdd(CLI::App& server) {
   });
 }
 
-// The [Brontel] keys that name servers: the one-shot, default and application keys.
+// The [Brontel] keys that name servers: the one-shot, default and application keys, also those that a
+// key of empty name hides from the library (they follow a rename all the same).
 std::vector<std::string> ServerKeys() {
   std::vector<std::string> keys;
-  StringList listed = ListSectionKeys(kBrontelSection);
+  StringList listed = ListSectionKeys(kBrontelSection, EmptyName::kPassedOver);
   for (int32_t i = 0; i < GetStringListCount(listed); ++i) {
     StringListItemText key(listed, i);
     const std::string name = key.text();
