@@ -20,7 +20,7 @@ const char* ProfileCauseText(ProfileCause cause) {
     case ProfileCause::kNotRegularFile:
       return "not a regular file (a FIFO, device or socket)";
     case ProfileCause::kUnreadable:
-      return "unreadable";
+      return "not readable by this user";
     case ProfileCause::kTooLarge:
       return "too large for a profile (over 64 MiB)";
     case ProfileCause::kBadLink:
