@@ -12,9 +12,11 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
 #include "connection/resolve.h"
 #include "entry/display_text.h"
+#include "platform/profile_failure.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
@@ -180,11 +182,18 @@ void AddResolve(CLI::App& app) {
     LoginDecision decision;
     DecideLogin(options->application.c_str(), options->file.empty() ? nullptr : options->file.c_str(),
                 OneShotUse::kConsume, &decision);
+    RequireProfileRead(MissingProfile::kAllowed);
     int status = DecisionStatus(decision);
     if (options->json) {
       PrintJson(DecisionJson(decision, options->application, options->showPassword));
     } else {
       status = PrintOutputs(decision, options->application, options->showPassword);
+    }
+    // The key still served, as it does for the library; it stays for the next login, and the admin is
+    // told why.
+    if (decision.source == ServerKeySource::kOneShot && !decision.oneShotDeleted) {
+      Note(std::string("the one-shot key ") + kOneShotKey + " was used but not deleted: " +
+           platform::DescribeProfileFailure(platform::LastProfileWriteFailure()));
     }
     if (status != kExitOk) Finish(status);
   });
@@ -310,6 +319,7 @@ void AddExplain(CLI::App& app) {
     const json file = ProfileFileJson();
     LoginDecision decision;
     DecideLogin(application->c_str(), nullptr, OneShotUse::kKeep, &decision);
+    RequireProfileRead(MissingProfile::kAllowed);
     const bool keysRead = decision.outcome != Resolution::kNoBrontelKeys;
     const bool settled = ResolutionResult(decision.outcome) == 1;
     const std::vector<KeyStep> steps = keysRead ? KeySteps(decision, *application) : std::vector<KeyStep>{};
@@ -350,6 +360,7 @@ void AddServers(CLI::App& app) {
   cmd->callback([cmd, application, asJson] {
     const bool forApplication = cmd->count("APP") > 0;
     StringList list = ListOfferedServers(forApplication ? application->c_str() : nullptr);
+    RequireProfileRead(MissingProfile::kAllowed);
     std::vector<std::string> names;
     size_t width = 0;
     for (int32_t i = 0; i < GetStringListCount(list); ++i) {

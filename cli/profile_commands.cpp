@@ -1,14 +1,10 @@
 // qlogin path | get | set | unset | timeouts | namespace: the profile file as the library sees it. The
-// library reports no errors, so these commands check the file and its folder themselves and say what
-// is wrong on stderr; writes go through the platform's profile writer, which serialises them with the
-// library's own.
-#include <fcntl.h>
+// library reports no errors; these commands say on stderr the reason its profile provider gave for a
+// failed read or write. Writes go through the platform's profile writer, which serialises them with
+// the library's own.
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -17,6 +13,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/profile_reasons.h"
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_path.h"
@@ -43,48 +40,23 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Fails unless the profile file can be opened for reading (the library would read defaults).
-std::string ReadableProfile() {
-  std::string path = LocatedProfile();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) Fail("cannot read " + path + ": " + std::strerror(errno));
-  struct stat status;
-  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-  ::close(fd);
-  if (folder) Fail("cannot read " + path + ": " + std::strerror(EISDIR));
-  return path;
-}
-
-// Fails unless the profile file can be written: its folder must exist and take new files (the file is
-// replaced through a temporary beside it), and an existing file must be writable. A missing file is
-// made when mustExist is false.
-std::string WritableProfile(bool mustExist) {
-  std::string path = LocatedProfile();
-  const std::string folder = FolderOf(path);
-  struct stat status;
-  if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-    Fail("folder " + folder + " does not exist");
-  }
-  if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    Fail("cannot write in folder " + folder + ": " + std::strerror(errno));
-  if (::stat(path.c_str(), &status) != 0) {
-    if (mustExist) Fail("cannot write " + path + ": " + std::strerror(errno));
-  } else if (S_ISDIR(status.st_mode)) {
-    Fail("cannot write " + path + ": " + std::strerror(EISDIR));
-  } else if (::access(path.c_str(), W_OK) != 0) {
-    Fail("cannot write " + path + ": " + std::strerror(errno));
-  }
-  return path;
-}
+struct KeyArguments {
+  std::string section;
+  std::string key;
+  std::string value;
+  bool asInteger = false;
+  int32_t fallback = 0;  // the caller's default of an integer read
+};
 
 void Write(const std::string& path, const std::string& section, const std::string& key, const char* value) {
-  // The writer refuses line breaks, which would inject lines of their own into the file.
-  const std::string written = section + key + (value != nullptr ? value : "");
-  if (written.find_first_of("\r\n") != std::string::npos)
-    Fail("a section, key or value cannot hold a line break");
-  if (!platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) {
-    Fail("cannot write " + path);
-  }
+  if (!platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str()))
+    FailProfileWrite(path);
+}
+
+// The names of a set or unset: not empty, and read back as given.
+void RequireKeyNames(const KeyArguments& args) {
+  if (args.section.empty() || args.key.empty()) Fail("the section and key names must not be empty");
+  RequireNamesReadBack(args.section, args.key);
 }
 
 void AddPath(CLI::App& app) {
@@ -114,14 +86,6 @@ void AddPath(CLI::App& app) {
   });
 }
 
-struct KeyArguments {
-  std::string section;
-  std::string key;
-  std::string value;
-  bool asInteger = false;
-  int32_t fallback = 0;  // the caller's default of an integer read
-};
-
 CLI::App* AddKeyCommand(CLI::App& app, const char* name, const char* help, KeyArguments* args) {
   CLI::App* cmd = app.add_subcommand(name, help);
   cmd->add_option("SECTION", args->section, "section name (letter case ignored)")->required();
@@ -139,9 +103,10 @@ void AddGet(CLI::App& app) {
                                           "with --int: the caller's default, returned for an empty value");
   fallback->needs(asInteger);
   cmd->callback([args, fallback] {
-    const std::string path = ReadableProfile();
-    if (!SectionHoldsKey(args->section.c_str(), args->key.c_str()))
-      Fail("no key " + args->key + " in [" + args->section + "]");
+    const std::string path = LocatedProfile();
+    const bool has = SectionHoldsKey(args->section.c_str(), args->key.c_str());
+    RequireProfileRead(MissingProfile::kFails);
+    if (!has) Fail("no key " + args->key + " in [" + args->section + "]");
     char value[kValueSize];
     ReadProfileValue(args->section.c_str(), args->key.c_str(), 1, value, static_cast<int>(sizeof value));
     if (args->asInteger) {
@@ -166,8 +131,8 @@ void AddSet(CLI::App& app) {
       args.get());
   cmd->add_option("VALUE", args->value, "the value, written as it stands")->required();
   cmd->callback([args] {
-    if (args->section.empty() || args->key.empty()) Fail("the section and key names must not be empty");
-    Write(WritableProfile(false), args->section, args->key, args->value.c_str());
+    RequireKeyNames(*args);
+    Write(LocatedProfile(), args->section, args->key, args->value.c_str());
   });
 }
 
@@ -176,8 +141,13 @@ void AddUnset(CLI::App& app) {
   CLI::App* cmd =
       AddKeyCommand(app, "unset", "Remove KEY from SECTION (nothing to do when it is absent)", args.get());
   cmd->callback([args] {
-    if (args->section.empty() || args->key.empty()) Fail("the section and key names must not be empty");
-    Write(WritableProfile(true), args->section, args->key, nullptr);
+    RequireKeyNames(*args);
+    const std::string path = LocatedProfile();
+    // An absent key leaves the file as it is: no write, so none that could fail or make a file.
+    const platform::ProfileUpdate update(path.c_str());
+    const bool has = SectionHoldsKey(args->section.c_str(), args->key.c_str());
+    RequireProfileRead(MissingProfile::kAllowed);
+    if (has) Write(path, args->section, args->key, nullptr);
   });
 }
 
@@ -194,8 +164,9 @@ void AddTimeouts(CLI::App& app) {
                                      "GetBrontelTimeouts returns");
   AddJsonFlag(cmd, json.get());
   cmd->callback([json] {
-    ReadableProfile();
+    LocatedProfile();
     const TimeoutPair pair = ReadTimeouts();
+    RequireProfileRead(MissingProfile::kFails);
     const int32_t packed = pair.present ? PackTimeouts(pair.first, pair.second) : 0;
     if (*json) {
       PrintJson({{"present", pair.present},
@@ -219,9 +190,10 @@ void AddNamespace(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand("namespace", "Print the namespace map GetNamespaceMap returns");
   AddJsonFlag(cmd, json.get());
   cmd->callback([json] {
-    ReadableProfile();
+    LocatedProfile();
     auto map = std::make_unique<char[]>(kNamespaceMapSize);
     const int length = BuildNamespaceMap(map.get(), static_cast<int>(kNamespaceMapSize));
+    RequireProfileRead(MissingProfile::kFails);
     if (*json) {
       PrintJson({{"map", map.get()}, {"length", length}});
       return;

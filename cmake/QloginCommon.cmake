@@ -50,9 +50,9 @@ endfunction()
 # (frame/dll_startup.cpp) instead of the C runtime's DLL start-up object, which would give the image a
 # static TLS directory and make Windows refuse DisableThreadLibraryCalls for it. The specs file keeps
 # crtbegin.o first and crtend.o last (the unwinder's frame table must span every object), and drops
-# only the runtime's start-up object.
+# only the runtime's start-up object. The start-up code is compiled once (ql_dll_startup, in frame/).
 function(ql_own_dll_startup target)
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/frame/dll_startup.cpp)
+  target_link_libraries(${target} PRIVATE ql_dll_startup)
   target_link_options(${target} PRIVATE -specs=${PROJECT_SOURCE_DIR}/cmake/dll-startfiles.specs)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/dll-startfiles.specs)
 endfunction()

@@ -16,23 +16,23 @@ const char* ProfileCauseText(ProfileCause cause) {
     case ProfileCause::kSystemError:
       return "system error";
     case ProfileCause::kIsDirectory:
-      return "a folder, not a profile file";
+      return "a folder, not a file";
     case ProfileCause::kNotRegularFile:
       return "not a regular file (a FIFO, device or socket)";
     case ProfileCause::kUnreadable:
-      return "unreadable";
+      return "not readable by this user";
     case ProfileCause::kTooLarge:
       return "too large for a profile (over 64 MiB)";
     case ProfileCause::kBadLink:
       return "a symbolic link that leads to no file";
     case ProfileCause::kNoFolder:
-      return "no such folder";
+      return "its folder does not exist";
     case ProfileCause::kFolderNotWritable:
       return "folder not writable";
     case ProfileCause::kReadOnly:
       return "read-only (no write permission)";
     case ProfileCause::kHardLinks:
-      return "the file has other hard links, which a rewrite would cut off";
+      return "the file has other hard links (a rewrite would cut them off)";
     case ProfileCause::kDiskFull:
       return "disk full";
     case ProfileCause::kLocked:
@@ -44,13 +44,13 @@ const char* ProfileCauseText(ProfileCause cause) {
     case ProfileCause::kLineBreak:
       return "a section, key or value cannot hold a line break";
     case ProfileCause::kKeyWithEquals:
-      return "a key name cannot hold '=': it would read back as another key";
+      return "a key name cannot hold '=' (it would read back as another key)";
     case ProfileCause::kKeyLikeComment:
-      return "a key name cannot start with ';': it would read back as a comment";
+      return "a key name cannot start with ';' (it would read back as a comment)";
     case ProfileCause::kKeyLikeHeader:
-      return "a key name cannot start with '[': it would read back as a section header";
+      return "a key name cannot start with '[' (it would read back as a section header)";
     case ProfileCause::kSectionWithClose:
-      return "a section name cannot hold ']': it would read back cut at it";
+      return "a section name cannot hold ']' (it would read back cut at it)";
   }
   return "unknown failure";
 }

@@ -55,6 +55,9 @@ std::string DescribeProfileFailure(const ProfileFailure& failure);
 // read that succeeded, kNone.
 ProfileFailure LastProfileFailure();
 
+// How this thread's last WritePrivateProfileStringA went, however many reads came after it.
+ProfileFailure LastProfileWriteFailure();
+
 // Whether a section and key, written as given, read back as the same names: kNone, or the cause that
 // makes them read back as something else (a line break, '=' in the key, ...). The write itself keeps
 // the Windows behaviour and stores them (line breaks excepted); the tools refuse them first.

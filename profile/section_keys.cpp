@@ -13,29 +13,30 @@ namespace {
 
 constexpr uint32_t kMovableZeroed = platform::kGmemMoveable | platform::kGmemZeroInit;
 // Calls take(name) for each name of a listing of listed characters, each up to its NUL. The names end
-// at the count the platform returns or at an empty name (a "=value" line), whichever comes first: the
-// listing is a list of texts ended by an empty one, so the keys behind such a line are not listed, on
-// Windows as here. When the listing was cut, its last name may be cut too: it is left out, since a cut
-// name would name another key.
+// at the count the platform returns or, for the library's own walks, at an empty name (a "=value"
+// line), whichever comes first: the listing is a list of texts ended by an empty one, so the keys behind
+// such a line are not listed, on Windows as here. When the listing was cut, its last name may be cut
+// too: it is left out, since a cut name would name another key.
 template <typename Take>
-void ForEachListedName(const char* names, size_t listed, bool cut, Take take) {
+void ForEachListedName(const char* names, size_t listed, bool cut, EmptyName empty, Take take) {
   for (size_t at = 0; at < listed;) {
     const auto* nul = static_cast<const char*>(std::memchr(names + at, '\0', listed - at));
     if (nul == nullptr) return;  // a name whose NUL lies past the count was cut
     const size_t next = static_cast<size_t>(nul - names) + 1;
-    if (next - at == 1) return;  // an empty name ends the list
-    if (!(cut && next >= listed)) take(names + at);
+    if (next - at == 1 && empty == EmptyName::kEndsTheList) return;
+    if (next - at > 1 && !(cut && next >= listed)) take(names + at);
     at = next;
   }
 }
 
 // The list is made at its full count first, so that a long listing costs no reallocation per name.
-StringList ListFromNames(const char* names, size_t listed, bool cut) {
+StringList ListFromNames(const char* names, size_t listed, bool cut, EmptyName empty) {
   int32_t count = 0;
-  ForEachListedName(names, listed, cut, [&count](const char*) { ++count; });
+  ForEachListedName(names, listed, cut, empty, [&count](const char*) { ++count; });
   StringList list = ResizeStringList(nullptr, count);
   int32_t index = 0;
-  ForEachListedName(names, listed, cut, [&](const char* name) { SetStringListItem(list, index++, name); });
+  ForEachListedName(names, listed, cut, empty,
+                    [&](const char* name) { SetStringListItem(list, index++, name); });
   return list;
 }
 
@@ -77,7 +78,7 @@ int CountStrings(const char* sequence) {
 // size - 2 (an exact fit reads the same, so it is asked again too). Growth stops at kKeyListLimit or
 // when memory is refused; the names listed by then count, the cut last one left out. A section whose
 // first name is empty gives a list of none (count 0), a missing or empty section none at all.
-StringList ListSectionKeys(const char* section) {
+StringList ListSectionKeys(const char* section, EmptyName empty) {
   size_t size = kKeyListSize;
   platform::MemHandle block = platform::GlobalAlloc(kMovableZeroed, size);
   if (block == nullptr) return nullptr;
@@ -96,7 +97,7 @@ StringList ListSectionKeys(const char* section) {
   StringList list = listed <= 0 && SectionHoldsKey(section, "") ? ResizeStringList(nullptr, 0) : nullptr;
   if (listed > 0) {
     if (const auto* names = static_cast<const char*>(platform::GlobalLock(block))) {
-      list = ListFromNames(names, static_cast<size_t>(listed), cut);
+      list = ListFromNames(names, static_cast<size_t>(listed), cut, empty);
       platform::GlobalUnlock(block);
     }
   }

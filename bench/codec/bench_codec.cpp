@@ -1,5 +1,5 @@
 // encrypt for texts of 8 to 255 bytes, and GetSignature for sparse files of 1 KiB, 1 MiB and 1 GiB
-// made in a private temporary folder and removed afterwards: the signature's cost must not follow
+// made in the program's private folder and removed afterwards: the signature's cost must not follow
 // the file's size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/bench_folder.h"
 #include "codec/file_signature.h"
 #include "qlogin32.h"
 
@@ -40,14 +41,10 @@ std::string MakeSparseFile(const std::string& folder, int64_t size) {
 }
 
 void BM_GetSignature(benchmark::State& state) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qlogin-bench-XXXXXX";
-  if (::mkdtemp(folder.data()) == nullptr) std::abort();
-  const std::string path = MakeSparseFile(folder, state.range(0));
+  const std::string path = MakeSparseFile(BenchFolder(), state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(GetSignature(path.c_str()));
   state.counters["samples"] = PlanSamples(static_cast<int32_t>(state.range(0))).count;
   ::unlink(path.c_str());
-  ::rmdir(folder.c_str());
 }
 BENCHMARK(BM_GetSignature)->Arg(1 << 10)->Arg(1 << 20)->Arg(1 << 30)->Unit(benchmark::kMicrosecond);
 

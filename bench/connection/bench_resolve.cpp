@@ -8,11 +8,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "bench/support/bench_folder.h"
 #include "codec/file_signature.h"
 #include "connection/resolve.h"
 #include "profile/profile_path.h"
@@ -24,16 +24,12 @@ constexpr size_t kReadChunk = 64 * 1024;  // one read takes the whole test profi
 // The provider trusts its cached parse only of a file older than its timestamp margin (100 ms).
 constexpr auto kSettle = std::chrono::milliseconds(150);
 
-// The profile's path, fixed before the first profile access fixes it for the process.
+// The profile's path, named before the first profile access fixes it for the process.
 const std::string& ProfilePath() {
-  static std::string path;
-  if (path.empty()) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "qlogin-bench-resolve").string();
-    std::filesystem::create_directories(folder);
-    setenv("KORVAINI", folder.c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(std::filesystem::path(ProfilePath()).parent_path()); });
-    path = GetProfilePath();
-  }
+  static const std::string path = [] {
+    UseBenchProfileFolder();
+    return std::string(GetProfilePath());
+  }();
   return path;
 }
 
@@ -41,18 +37,17 @@ const std::string& ProfilePath() {
 // of them, so the walk passes every key; the default key stands first.
 const std::string& WriteProfile(int applications) {
   const std::string& path = ProfilePath();
-  {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << "; bench profile\r\n[Brontel]\r\nMServer=server0\r\nTimeout=30,60\r\nReadonly=0\r\n";
-    for (int i = 0; i < applications; ++i) {
-      file << "MServer.Application" << i << "=server" << (i % kServers) << " ; application " << i << "\r\n";
-    }
-    file << "[Servers]\r\n";
-    for (int i = 0; i < kServers; ++i) {
-      file << "server" << i << "=TCP:dbhost" << i << ",70" << i % 10 << ":user" << i << ":pw" << i
-           << " ; database server number " << i << "\r\n";
-    }
+  std::ostringstream file;
+  file << "; bench profile\r\n[Brontel]\r\nMServer=server0\r\nTimeout=30,60\r\nReadonly=0\r\n";
+  for (int i = 0; i < applications; ++i) {
+    file << "MServer.Application" << i << "=server" << (i % kServers) << " ; application " << i << "\r\n";
   }
+  file << "[Servers]\r\n";
+  for (int i = 0; i < kServers; ++i) {
+    file << "server" << i << "=TCP:dbhost" << i << ",70" << i % 10 << ":user" << i << ":pw" << i
+         << " ; database server number " << i << "\r\n";
+  }
+  WriteBenchFile(path, file.str());
   std::this_thread::sleep_for(kSettle);
   return path;
 }

@@ -2,11 +2,11 @@
 // appends (n*n/2 comparisons for n names), ListServerNames and the namespace map read a whole section.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "bench/support/bench_folder.h"
+#include "profile/profile_names.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/settings.h"
@@ -14,22 +14,17 @@
 
 namespace {
 
-// A profile file with `keys` keys in [Servers] and [Namespace], in a folder KORVAINI names; made
-// once, before the first profile access fixes the path.
+// A profile file with `keys` keys in [Servers] and [Namespace], in the folder KORVAINI names; named
+// before the first profile access fixes the path.
 void UseProfile(int keys) {
-  static std::string folder;
-  if (folder.empty()) {
-    folder = (std::filesystem::temp_directory_path() / "qlogin-bench-profile").string();
-    std::filesystem::create_directories(folder);
-    setenv("KORVAINI", folder.c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(folder); });
-  }
-  std::ofstream file(folder + "/KORVA.INI", std::ios::binary | std::ios::trunc);
+  static const std::string path = UseBenchProfileFolder();
+  std::ostringstream file;
   file << "[Servers]\n";
   for (int i = 0; i < keys; ++i)
     file << "server" << i << "=CN_IPTCP: host" << i << " 6001 user pass ; note\n";
   file << "[Namespace]\n";
   for (int i = 0; i < keys; ++i) file << "name" << i << "=value" << i << " ; note\n";
+  WriteBenchFile(path, file.str());
 }
 
 void BM_AddUniqueString(benchmark::State& state) {
@@ -65,7 +60,7 @@ void BM_ReadProfileValue(benchmark::State& state) {
   UseProfile(100);
   char value[256];
   for (auto _ : state)
-    benchmark::DoNotOptimize(ReadProfileValue("Servers", "server99", 0, value, sizeof value));
+    benchmark::DoNotOptimize(ReadProfileValue(kServersSection, "server99", 0, value, sizeof value));
 }
 BENCHMARK(BM_ReadProfileValue);
 

@@ -10,15 +10,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/text_copy.h"
+#include "bench/support/bench_folder.h"
 #include "platform/platform.h"
+#include "profile/profile_names.h"
 
 namespace {
 
@@ -29,15 +30,6 @@ constexpr int kColdCopies = 9;
 // Read chunk of the floor: one read for every profile measured here.
 constexpr size_t kFloorChunk = 1 << 20;
 
-std::string Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ql-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
-
 std::string KeyName(int i) { return "server" + std::to_string(i); }
 
 // A profile of n keys in the shape of KORVA.INI: a few settings, then n server entries.
@@ -45,8 +37,8 @@ std::string ProfileOf(int n, int copy = 0) {
   static std::map<std::pair<int, int>, std::string> made;
   auto [it, fresh] = made.try_emplace({n, copy});
   if (fresh) {
-    it->second = Folder() + "/korva" + std::to_string(n) + "-" + std::to_string(copy) + ".ini";
-    std::ofstream out(it->second, std::ios::binary);
+    it->second = BenchFolder() + "/korva" + std::to_string(n) + "-" + std::to_string(copy) + ".ini";
+    std::ostringstream out;
     out << "; profile of " << n << " servers\r\n[Brontel]\r\nMServer=" << KeyName(n - 1)
         << "\r\nTimeout=30\r\n";
     out << "[Servers]\r\n";
@@ -54,7 +46,7 @@ std::string ProfileOf(int n, int copy = 0) {
       out << KeyName(i) << "=CN_IPTCP,host" << i << ".example.net,5000" << i % 10 << ",user,pw ; server no. "
           << i << "\r\n";
     }
-    out.close();
+    WriteBenchFile(it->second, out.str());
     // The cache vouches only for files older than the file system's timestamp granularity.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
@@ -73,8 +65,8 @@ void BM_ProviderValue(benchmark::State& state) {
   const std::string key = KeyName(n - 1);  // the last key: the longest search
   char value[kValueBytes];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        platform::GetPrivateProfileStringA("Servers", key.c_str(), "", value, sizeof value, file.c_str()));
+    benchmark::DoNotOptimize(platform::GetPrivateProfileStringA(kServersSection, key.c_str(), "", value,
+                                                                sizeof value, file.c_str()));
   }
 }
 BENCHMARK(BM_ProviderValue)->Apply(Sizes);
@@ -88,8 +80,8 @@ void BM_ProviderValueUncached(benchmark::State& state) {
   size_t next = 0;
   for (auto _ : state) {
     const std::string& file = files[next++ % files.size()];
-    benchmark::DoNotOptimize(
-        platform::GetPrivateProfileStringA("Servers", key.c_str(), "", value, sizeof value, file.c_str()));
+    benchmark::DoNotOptimize(platform::GetPrivateProfileStringA(kServersSection, key.c_str(), "", value,
+                                                                sizeof value, file.c_str()));
   }
 }
 BENCHMARK(BM_ProviderValueUncached)->Apply(Sizes);
@@ -129,7 +121,7 @@ void BM_InihValue(benchmark::State& state) {
   const std::string file = ProfileOf(n);
   const std::string key = KeyName(n - 1);
   for (auto _ : state) {
-    InihLookup lookup{"Servers", key.c_str(), {}, false};
+    InihLookup lookup{kServersSection, key.c_str(), {}, false};
     benchmark::DoNotOptimize(ini_parse(file.c_str(), InihFindValue, &lookup));
     benchmark::DoNotOptimize(lookup.found);
   }
@@ -144,7 +136,7 @@ void BM_ProviderKeyList(benchmark::State& state) {
   std::vector<char> names(static_cast<size_t>(n) * 16 + 16);  // "server" + 5 digits + NUL, with room
   for (auto _ : state) {
     benchmark::DoNotOptimize(platform::GetPrivateProfileStringA(
-        "Servers", nullptr, "", names.data(), static_cast<uint32_t>(names.size()), file.c_str()));
+        kServersSection, nullptr, "", names.data(), static_cast<uint32_t>(names.size()), file.c_str()));
   }
 }
 BENCHMARK(BM_ProviderKeyList)->Apply(Sizes);
@@ -154,7 +146,7 @@ struct InihList {
 };
 
 int InihCollectKeys(void* user, const char* section, const char* name, const char*) {
-  if (strcasecmp(section, "Servers") == 0) static_cast<InihList*>(user)->names.emplace_back(name);
+  if (strcasecmp(section, kServersSection) == 0) static_cast<InihList*>(user)->names.emplace_back(name);
   return 1;
 }
 
@@ -178,7 +170,7 @@ void BM_ProviderWrite(benchmark::State& state) {
   for (auto _ : state) {
     const char* value = (++round & 1) ? "CN_IPTCP,a,1" : "CN_IPTCP,b,2";  // a real change every time
     benchmark::DoNotOptimize(
-        platform::WritePrivateProfileStringA("Servers", key.c_str(), value, file.c_str()));
+        platform::WritePrivateProfileStringA(kServersSection, key.c_str(), value, file.c_str()));
   }
 }
 BENCHMARK(BM_ProviderWrite)->Apply(Sizes)->UseRealTime();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/text_copy.h"
+#include "tests/support/guarded_buffer.h"
 
 TEST(TextCopy, CopiesWithinTheBufferAndTerminates) {
   struct Row {
@@ -21,23 +22,21 @@ TEST(TextCopy, CopiesWithinTheBufferAndTerminates) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    char buffer[16];
-    std::memset(buffer, '#', sizeof buffer);
-    size_t n = CopyText(buffer, row.size, row.src);
-    EXPECT_STREQ(buffer, row.expect);
+    GuardedBuffer buffer(row.size);
+    size_t n = CopyText(buffer.data(), row.size, row.src);
+    EXPECT_EQ(buffer.Text(), row.expect);
     EXPECT_EQ(n, std::strlen(row.expect));
-    for (size_t i = row.size; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '#') << "byte " << i;
+    EXPECT_TRUE(buffer.GuardsIntact());
   }
 }
 
 TEST(TextCopy, AppendKeepsTheWholeWithinSize) {
-  char buffer[12];
-  std::memset(buffer, '#', sizeof buffer);
-  CopyText(buffer, 8, "abc");
-  EXPECT_EQ(AppendText(buffer, 8, "de"), 5u);
-  EXPECT_EQ(AppendText(buffer, 8, "fghij"), 7u);
-  EXPECT_STREQ(buffer, "abcdefg");
-  for (size_t i = 8; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '#');
-  EXPECT_EQ(CopyTextN(buffer, 8, "abcdef", 2), 2u);
-  EXPECT_STREQ(buffer, "ab");
+  GuardedBuffer buffer(8);
+  CopyText(buffer.data(), 8, "abc");
+  EXPECT_EQ(AppendText(buffer.data(), 8, "de"), 5u);
+  EXPECT_EQ(AppendText(buffer.data(), 8, "fghij"), 7u);
+  EXPECT_EQ(buffer.Text(), "abcdefg");
+  EXPECT_TRUE(buffer.GuardsIntact());
+  EXPECT_EQ(CopyTextN(buffer.data(), 8, "abcdef", 2), 2u);
+  EXPECT_EQ(buffer.Text(), "ab");
 }

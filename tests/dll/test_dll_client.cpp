@@ -13,6 +13,7 @@
 #include "qlogin32.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/guarded_buffer.h"
+#include "tests/support/library_exports.h"
 #include "tests/support/profile_folder.h"
 
 namespace {
@@ -42,28 +43,22 @@ constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 // The header must declare each export as the __stdcall function the table above describes: a client
 // that calls through these pointer types pops exactly what the DLL expects.
-using EncryptFn = int(__stdcall*)(const char*, char*);
-using GetLoginInfoFn = int(__stdcall*)(void*, const char*, const char*, uint32_t*, char*, char*, char*);
-using GetNamespaceMapFn = int(__stdcall*)(char*, int);
-using GetTarvoProfileIntFn = int(__stdcall*)(const char*, const char*, int);
-using GetSignatureFn = uint32_t(__stdcall*)(const char*);
-using InputUsernamePasswordFn = int(__stdcall*)(void*, const char*, char*, char*);
-using GetTarvoProfileStringFn = int(__stdcall*)(const char*, const char*, const char*, char*, int);
-using NoArgumentFn = int(__stdcall*)();
-static_assert(std::is_same_v<decltype(&encrypt), EncryptFn>);
-static_assert(std::is_same_v<decltype(&EncryptPswd), EncryptFn>);
-static_assert(std::is_same_v<decltype(&GetLoginInfo), GetLoginInfoFn>);
-static_assert(std::is_same_v<decltype(&GetNamespaceMap), GetNamespaceMapFn>);
-static_assert(std::is_same_v<decltype(&GetTarvoProfileInt), GetTarvoProfileIntFn>);
-static_assert(std::is_same_v<decltype(&GetSignature), GetSignatureFn>);
-static_assert(std::is_same_v<decltype(&InputUsernamePassword), InputUsernamePasswordFn>);
-static_assert(std::is_same_v<decltype(&GetTarvoProfileString), GetTarvoProfileStringFn>);
-static_assert(std::is_same_v<decltype(&GetBrontelTimeouts), NoArgumentFn>);
-static_assert(std::is_same_v<decltype(&EncryptNovell), EncryptFn>);
-static_assert(std::is_same_v<decltype(&DecryptNovell), EncryptFn>);
-static_assert(std::is_same_v<decltype(&WEP), NoArgumentFn>);
+static_assert(std::is_same_v<decltype(&encrypt), int(__stdcall*)(const char*, char*)>);
+static_assert(std::is_same_v<decltype(&EncryptPswd), int(__stdcall*)(const char*, char*)>);
+static_assert(std::is_same_v<decltype(&GetLoginInfo), int(__stdcall*)(void*, const char*, const char*,
+                                                                      uint32_t*, char*, char*, char*)>);
+static_assert(std::is_same_v<decltype(&GetNamespaceMap), int(__stdcall*)(char*, int)>);
+static_assert(std::is_same_v<decltype(&GetTarvoProfileInt), int(__stdcall*)(const char*, const char*, int)>);
+static_assert(std::is_same_v<decltype(&GetSignature), uint32_t(__stdcall*)(const char*)>);
+static_assert(
+    std::is_same_v<decltype(&InputUsernamePassword), int(__stdcall*)(void*, const char*, char*, char*)>);
+static_assert(std::is_same_v<decltype(&GetTarvoProfileString),
+                             int(__stdcall*)(const char*, const char*, const char*, char*, int)>);
+static_assert(std::is_same_v<decltype(&GetBrontelTimeouts), int(__stdcall*)()>);
+static_assert(std::is_same_v<decltype(&EncryptNovell), int(__stdcall*)(const char*, char*)>);
+static_assert(std::is_same_v<decltype(&DecryptNovell), int(__stdcall*)(const char*, char*)>);
+static_assert(std::is_same_v<decltype(&WEP), int(__stdcall*)()>);
 
-constexpr char kDllName[] = "qlogin32.dll";
 constexpr char kApplication[] = "DllClient";  // settled by the test profile: no dialog ever shows
 constexpr char kServerEntry[] = "TCP:db1,1972:dbuser:secret ; test server";
 constexpr size_t kSignedFileSize = 1000;  // large enough that the signature samples it (311 bytes and up)
@@ -74,25 +69,6 @@ constexpr size_t kUsernameSize = 64;  // GetLoginInfo's username
 constexpr size_t kPasswordSize = 16;  // GetLoginInfo's password
 constexpr size_t kTextSize = 256;     // profile texts: 255 characters and the NUL
 constexpr size_t kCodeSize = 7;       // six code characters and the NUL
-
-// LoadLibraryA / FreeLibrary as a client does it.
-class Library {
- public:
-  Library() : module_(LoadLibraryA(kDllName)) {}
-  ~Library() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-  HMODULE module() const { return module_; }
-  template <typename Fn>
-  Fn ByOrdinal(WORD ordinal) const {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, MAKEINTRESOURCEA(ordinal))));
-  }
-
- private:
-  HMODULE module_;
-};
 
 class DllClient : public ::testing::Test {
  protected:
@@ -120,7 +96,7 @@ std::string DllClient::signed_;
 uint32_t Arg(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 TEST_F(DllClient, FindsEveryExportByOrdinalAndByName) {
-  Library library;
+  LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr) << "LoadLibraryA(\"qlogin32.dll\") failed: " << GetLastError();
   for (const ExportRow& row : kExports) {
     SCOPED_TRACE(row.name);
@@ -132,7 +108,7 @@ TEST_F(DllClient, FindsEveryExportByOrdinalAndByName) {
 }
 
 TEST_F(DllClient, ExportsNothingBeyondTheTable) {
-  Library library;
+  LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr);
   // Decorated or re-cased names would mean the table was built from the wrong spellings; ordinal 13 and
   // the entry point must not be reachable at all.
@@ -146,7 +122,7 @@ TEST_F(DllClient, ExportsNothingBeyondTheTable) {
 }
 
 TEST_F(DllClient, EveryExportPopsItsArgumentsAtAnyStackAlignment) {
-  Library library;
+  LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr);
   GuardedBuffer code(kCodeSize, GuardedBuffer::kSentinel);
   GuardedBuffer text(kTextSize, GuardedBuffer::kSentinel);
@@ -206,9 +182,9 @@ TEST_F(DllClient, EveryExportPopsItsArgumentsAtAnyStackAlignment) {
     EXPECT_TRUE(intact);
 }
 
-TEST_F(DllClient, WepReturnsOneEveryTime) {
+TEST_F(DllClient, WepReturnsOneEveryTimeAndReleasesNothing) {
   {
-    Library library;
+    LoadedLibrary library;
     ASSERT_NE(library.module(), nullptr);
     auto wep = library.ByOrdinal<NoArgumentFn>(12);
     ASSERT_NE(wep, nullptr);
@@ -216,18 +192,24 @@ TEST_F(DllClient, WepReturnsOneEveryTime) {
     auto profile_int = library.ByOrdinal<GetTarvoProfileIntFn>(5);
     auto encrypt_fn = library.ByOrdinal<EncryptFn>(1);
     char code[kCodeSize];
-    profile_int("Brontel", "Timeout", 0);
+    profile_int("Namespace", "alpha", 0);
     encrypt_fn("abc", code);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(wep(), 1) << "after other calls, call " << i;
+    // WEP releases nothing: the library still reads its profile and encodes after it.
+    EXPECT_EQ(profile_int("Namespace", "alpha", 0), 1);
+    GuardedBuffer after(kCodeSize);
+    EXPECT_EQ(encrypt_fn("abc", after.data()), 0);
+    EXPECT_EQ(after.Text(), "KC3HAA");
+    EXPECT_TRUE(after.GuardsIntact());
   }
-  // WEP releases nothing: the library still works after it, and a fresh load answers 1 again.
-  Library library;
+  // A fresh load answers 1 again.
+  LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr);
   EXPECT_EQ(library.ByOrdinal<NoArgumentFn>(12)(), 1);
 }
 
 TEST_F(DllClient, CodecsGiveTheirWorkedExamplesByOrdinal) {
-  Library library;
+  LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr);
   auto encrypt_fn = library.ByOrdinal<EncryptFn>(1);
   auto encrypt_pswd = library.ByOrdinal<EncryptFn>(2);
@@ -284,7 +266,7 @@ TEST_F(DllClient, CodecsGiveTheirWorkedExamplesByOrdinal) {
 }
 
 TEST_F(DllClient, SettingsComeFromTheProfileFile) {
-  Library library;
+  LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr);
   GuardedBuffer text(kTextSize, GuardedBuffer::kSentinel);
   // GetTarvoProfileString hands the value on as stored: the ';' and what follows stay.
@@ -306,29 +288,29 @@ TEST_F(DllClient, SettingsComeFromTheProfileFile) {
 TEST_F(DllClient, ProfileFolderIsFixedUntilTheLibraryIsUnloaded) {
   const std::string empty_dir = ProfileFolder() + "\\elsewhere";
   ASSERT_TRUE(CreateDirectoryA(empty_dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  auto read_int = [](const Library& library) {
+  auto read_int = [](const LoadedLibrary& library) {
     return library.ByOrdinal<GetTarvoProfileIntFn>(5)("Brontel", "Timeout", -1);
   };
   {
-    Library library;
+    LoadedLibrary library;
     ASSERT_NE(library.module(), nullptr);
     EXPECT_EQ(read_int(library), 30);
     ASSERT_EQ(_putenv(("KORVAINI=" + empty_dir).c_str()), 0);
     EXPECT_EQ(read_int(library), 30) << "the path changed while the library stayed loaded";
   }
   {
-    Library library;
+    LoadedLibrary library;
     ASSERT_NE(library.module(), nullptr);
     EXPECT_EQ(read_int(library), -1) << "a fresh load kept the old path";
   }
   ASSERT_EQ(_putenv(("KORVAINI=" + ProfileFolder()).c_str()), 0);
   RemoveDirectoryA(empty_dir.c_str());
-  Library library;
+  LoadedLibrary library;
   EXPECT_EQ(read_int(library), 30);
 }
 
 TEST_F(DllClient, GetLoginInfoSettledByTheProfileAsksNothing) {
-  Library library;
+  LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr);
   GuardedBuffer connect(kConnectSize, GuardedBuffer::kSentinel);
   GuardedBuffer username(kUsernameSize, GuardedBuffer::kSentinel);
@@ -350,7 +332,7 @@ TEST_F(DllClient, GetLoginInfoSettledByTheProfileAsksNothing) {
 // A window handle that names no window makes the dialog service refuse at once: the result is its
 // failure value 0 and neither output is touched.
 TEST_F(DllClient, InputUsernamePasswordRefusesAnOwnerThatIsNoWindow) {
-  Library library;
+  LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr);
   GuardedBuffer username(kTextSize, GuardedBuffer::kSentinel);
   GuardedBuffer code(kCodeSize, GuardedBuffer::kSentinel);
@@ -375,7 +357,7 @@ DWORD WINAPI ReadTimeoutOnThread(void* argument) {
 }
 
 TEST_F(DllClient, ThreadNotificationsCanBeSwitchedOff) {
-  Library library;
+  LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr);
   SetLastError(ERROR_SUCCESS);
   EXPECT_TRUE(DisableThreadLibraryCalls(library.module())) << "error " << GetLastError();
@@ -405,10 +387,10 @@ TEST_F(DllClient, LoadAndUnloadWithoutCallsLeavesNoTrace) {
   WIN32_FILE_ATTRIBUTE_DATA before{};
   ASSERT_TRUE(GetFileAttributesExA(profile_.c_str(), GetFileExInfoStandard, &before));
   for (int i = 0; i < 200; ++i) {
-    HMODULE module = LoadLibraryA(kDllName);
+    HMODULE module = LoadLibraryA(kLibraryFile);
     ASSERT_NE(module, nullptr) << "load " << i;
     ASSERT_TRUE(FreeLibrary(module)) << "unload " << i;
-    ASSERT_EQ(GetModuleHandleA(kDllName), nullptr) << "still loaded after unload " << i;
+    ASSERT_EQ(GetModuleHandleA(kLibraryFile), nullptr) << "still loaded after unload " << i;
     ASSERT_EQ(X87ControlWord(), kClientControlWord) << "load " << i;
   }
   SetX87ControlWord(saved);
@@ -420,14 +402,14 @@ TEST_F(DllClient, LoadAndUnloadWithoutCallsLeavesNoTrace) {
 }
 
 TEST_F(DllClient, NestedLoadsShareOneModule) {
-  HMODULE first = LoadLibraryA(kDllName);
-  HMODULE second = LoadLibraryA(kDllName);
+  HMODULE first = LoadLibraryA(kLibraryFile);
+  HMODULE second = LoadLibraryA(kLibraryFile);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
   ASSERT_TRUE(FreeLibrary(second));
-  EXPECT_EQ(GetModuleHandleA(kDllName), first) << "unloaded while a load was still held";
+  EXPECT_EQ(GetModuleHandleA(kLibraryFile), first) << "unloaded while a load was still held";
   ASSERT_TRUE(FreeLibrary(first));
-  EXPECT_EQ(GetModuleHandleA(kDllName), nullptr);
+  EXPECT_EQ(GetModuleHandleA(kLibraryFile), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/text_copy.h"
 #include "entry/connection_entry.h"
 #include "state/module_state.h"
+#include "tests/support/guarded_buffer.h"
 
 namespace {
 
@@ -75,12 +76,6 @@ TEST(ParseConnectionEntry, LeavesCallersTextAlone) {
 
 // The record sits between guard bytes; every field is overfilled in turn, and the field must hold the
 // first width - 1 characters while its neighbours keep exactly their own values.
-struct GuardedEntry {
-  unsigned char before[32];
-  ConnectionEntry entry;
-  unsigned char after[32];
-};
-
 TEST(ParseConnectionEntry, OverlongFieldsAreCutAtTheirWidth) {
   const std::string longText(200, 'X');  // upper case, so the protocol row reads the same
   struct Row {
@@ -99,12 +94,13 @@ TEST(ParseConnectionEntry, OverlongFieldsAreCutAtTheirWidth) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    GuardedEntry guarded;
-    std::memset(&guarded, 0xA5, sizeof(guarded));
-    ParseConnectionEntry(row.text.c_str(), &guarded.entry);
-    ExpectEntry(guarded.entry, row.expected);
-    for (unsigned char b : guarded.before) ASSERT_EQ(b, 0xA5);
-    for (unsigned char b : guarded.after) ASSERT_EQ(b, 0xA5);
+    // The record in a guarded buffer of its size (it holds only characters): no field writes past it.
+    static_assert(alignof(ConnectionEntry) == 1);
+    GuardedBuffer guarded(sizeof(ConnectionEntry));
+    auto* entry = reinterpret_cast<ConnectionEntry*>(guarded.data());
+    ParseConnectionEntry(row.text.c_str(), entry);
+    ExpectEntry(*entry, row.expected);
+    EXPECT_TRUE(guarded.GuardsIntact());
   }
 }
 

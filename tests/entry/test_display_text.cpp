@@ -8,6 +8,7 @@
 #include "base/text_copy.h"
 #include "entry/display_text.h"
 #include "state/module_state.h"
+#include "tests/support/guarded_buffer.h"
 
 namespace {
 
@@ -66,15 +67,11 @@ TEST(GetEntryDisplayText, ComposedTextLongerThanTheBufferIsCut) {
     const std::string desc(descLength, 'd');
     const std::string text = "TCP:" + fields + std::string(15, 'p') + ";" + desc;
     ASSERT_LE(text.size(), kEntryTextSize - 1);
-    struct {
-      char out[kDisplayTextSize];
-      unsigned char after[16];
-    } guarded;
-    std::memset(&guarded, 0xA5, sizeof(guarded));
-    GetEntryDisplayText(text.c_str(), guarded.out);
+    GuardedBuffer out(kDisplayTextSize);
+    GetEntryDisplayText(text.c_str(), out.data());
     const std::string full = "TCP:" + fields + stars + "   ; " + desc;
-    EXPECT_STREQ(guarded.out, full.substr(0, kDisplayTextSize - 1).c_str());
-    for (unsigned char b : guarded.after) ASSERT_EQ(b, 0xA5);
+    EXPECT_EQ(out.Text(), full.substr(0, kDisplayTextSize - 1));
+    EXPECT_TRUE(out.GuardsIntact());
   }
 }
 

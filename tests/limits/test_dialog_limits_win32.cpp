@@ -15,17 +15,10 @@
 #include "resources/resource_ids.h"
 #include "tests/support/dialog_window.h"
 #include "tests/support/guarded_buffer.h"
+#include "tests/support/library_exports.h"
 #include "tests/support/profile_folder.h"
 
 namespace {
-
-using GetLoginInfoFn = int(__stdcall*)(void*, const char*, const char*, uint32_t*, char*, char*, char*);
-using InputUsernamePasswordFn = int(__stdcall*)(void*, const char*, char*, char*);
-using EncryptFn = int(__stdcall*)(const char*, char*);
-using GetTarvoProfileStringFn = int(__stdcall*)(const char*, const char*, const char*, char*, int);
-using GetTarvoProfileIntFn = int(__stdcall*)(const char*, const char*, int);
-using GetNamespaceMapFn = int(__stdcall*)(char*, int);
-using NoArgumentFn = int(__stdcall*)();
 
 constexpr UINT kTimerMs = 50;              // how often the timer looks for the dialog
 constexpr size_t kControlTextSize = 1024;  // more than any control text here
@@ -67,14 +60,14 @@ void ChooseFirstServer(HWND dialog) {
 class DialogLimits : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    library_ = LoadLibraryA("qlogin32.dll");
+    library_ = LoadLibraryA(kLibraryFile);
     ASSERT_NE(library_, nullptr);
   }
   static void TearDownTestSuite() { FreeLibrary(library_); }
 
   template <typename Fn>
   static Fn Export(WORD ordinal) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library_, MAKEINTRESOURCEA(ordinal))));
+    return ExportAt<Fn>(library_, ordinal);
   }
 
   std::string ChooseFirst(const std::string& application) {
@@ -95,23 +88,12 @@ HMODULE DialogLimits::library_ = nullptr;
 }  // namespace
 
 TEST_F(DialogLimits, InteractivePathCutsEachTextToTheCallersBuffer) {
-  const LoginRow rows[] = {EdgeRow(0), EdgeRow(1), EdgeRow(2), EdgeRow(3), FarRow()};
-  for (const LoginRow& row : rows) {
-    SCOPED_TRACE(row.label);
-    WriteProfile("[Brontel]\r\nMServer.App=X,S\r\n[Servers]\r\nX=TCP:x:y\r\nS=" + row.Entry() + "\r\n");
-    EXPECT_EQ(ChooseFirst("App"), ExpectedReport(row));
-  }
+  ExpectEachTextCutToItsBuffer([this](const std::string& application) { return ChooseFirst(application); });
 }
 
 TEST_F(DialogLimits, ServerDialogKeysTheApplicationByItsFirst119Characters) {
-  for (size_t length : {118, 119, 120, 121, 251}) {
-    SCOPED_TRACE("application name of " + std::to_string(length) + " characters");
-    const std::string name = Pattern(length);
-    // Only the 119-character key lists Y; every server would be offered Z first.
-    WriteProfile("[Brontel]\r\nMServer." + name.substr(0, std::min<size_t>(length, 119)) +
-                 "=X,Y\r\n[Servers]\r\nY=TCP:hy:uy\r\nX=TCP:hx:ux\r\nZ=TCP:hz:uz\r\n");
-    EXPECT_EQ(ChooseFirst(name), "1|CN_IPTCP:hy[6001]|uy||intact");
-  }
+  ExpectApplicationKeyedByItsFirst119Characters(
+      [this](const std::string& application) { return ChooseFirst(application); });
 }
 
 // A server name is read from the list into 256 bytes: one longer is taken as no choice, never cut to a
@@ -170,12 +152,10 @@ TEST_F(DialogLimits, CredentialsKeepAtMost248UsernameCharactersAndA255CharacterP
 TEST(UnreachableProfile, NoProfileCallReachesWindows) {
   const std::string folder = ProfileFolder() + "\\" + std::string(kPathSize, 'd');
   SetVariable("KORVAINI", folder.c_str());
-  ASSERT_EQ(GetModuleHandleA("qlogin32.dll"), nullptr) << "the profile path is found once per load";
-  HMODULE library = LoadLibraryA("qlogin32.dll");
+  ASSERT_EQ(GetModuleHandleA(kLibraryFile), nullptr) << "the profile path is found once per load";
+  HMODULE library = LoadLibraryA(kLibraryFile);
   ASSERT_NE(library, nullptr);
-  auto exported = [library](WORD ordinal) {
-    return reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(ordinal)));
-  };
+  auto exported = [library](WORD ordinal) { return ExportAt<void*>(library, ordinal); };
   {
     const ProfileCallWatch watch(library);
     ASSERT_TRUE(watch.Installed());

@@ -39,25 +39,11 @@ std::string CodeOf(const std::string& password) {
 }  // namespace
 
 TEST(TerminalLimits, InteractivePathCutsEachTextToTheCallersBuffer) {
-  const LoginRow rows[] = {EdgeRow(0), EdgeRow(1), EdgeRow(2), EdgeRow(3), FarRow()};
-  for (const LoginRow& row : rows) {
-    SCOPED_TRACE(row.label);
-    // A list of servers settles nothing: the choice is offered, its last name first.
-    WriteProfile("[Brontel]\r\nMServer.App=X,S\r\n[Servers]\r\nX=TCP:x:y\r\nS=" + row.Entry() + "\r\n");
-    EXPECT_EQ(ChooseFirst("App"), ExpectedReport(row));
-  }
+  ExpectEachTextCutToItsBuffer(ChooseFirst);
 }
 
 TEST(TerminalLimits, ServerChoiceKeysTheApplicationByItsFirst119Characters) {
-  for (size_t length : {118, 119, 120, 121, 251}) {
-    SCOPED_TRACE("application name of " + std::to_string(length) + " characters");
-    const std::string name = Pattern(length);
-    // Only the 119-character key lists Y; a dialog that looked up another key would offer every
-    // server, Z first.
-    WriteProfile("[Brontel]\r\nMServer." + name.substr(0, std::min<size_t>(length, 119)) +
-                 "=X,Y\r\n[Servers]\r\nY=TCP:hy:uy\r\nX=TCP:hx:ux\r\nZ=TCP:hz:uz\r\n");
-    EXPECT_EQ(ChooseFirst(name), "1|CN_IPTCP:hy[6001]|uy||intact");
-  }
+  ExpectApplicationKeyedByItsFirst119Characters(ChooseFirst);
 }
 
 TEST(TerminalLimits, CredentialsKeepAtMost248UsernameCharactersAndA255CharacterPrompt) {

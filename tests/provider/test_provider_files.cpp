@@ -1,6 +1,6 @@
 // The provider's file handling: failures at any system call leave the old file whole, interrupted
 // calls are carried on, modes and owners survive a rewrite, stale temporaries are cleaned up, links
-// are written through, writers serialise.
+// are written through. That concurrent writers lose no update is the stress tests' (tests/stress).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <functional>
-#include <thread>
 
 #include "platform/platform.h"
 #include "platform/posix/provider/file_replace.h"
@@ -397,68 +396,6 @@ TEST_F(ProviderFiles, WritesGoThroughALinkToItsFile) {
   const std::string dangling = folder_ + "/dangling.ini";
   ASSERT_EQ(::symlink("real/none/x.ini", dangling.c_str()), 0);
   EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", dangling.c_str()));
-}
-
-// Writers in several processes and threads, each rewriting its own keys many times: no update is lost
-// and the file always parses. Each round moves the key to the end (delete, then write), as the
-// server dialog does.
-TEST_F(ProviderFiles, ConcurrentWritersLoseNoUpdate) {
-  constexpr int kProcesses = 4;
-  constexpr int kThreads = 2;
-  constexpr int kKeys = 3;
-  constexpr int kRounds = 25;
-  Put("[Servers]\n");
-  auto writer = [this](const std::string& owner) {
-    bool ok = true;
-    for (int round = 0; round < kRounds; ++round) {
-      for (int k = 0; k < kKeys; ++k) {
-        std::string key = owner + "k" + std::to_string(k);
-        std::string value = owner + "r" + std::to_string(round);
-        ok = platform::WritePrivateProfileStringA("Servers", key.c_str(), nullptr, path_.c_str()) && ok;
-        ok = platform::WritePrivateProfileStringA("Servers", key.c_str(), value.c_str(), path_.c_str()) && ok;
-      }
-    }
-    return ok;
-  };
-  std::vector<pid_t> children;
-  for (int p = 0; p < kProcesses; ++p) {
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      bool ok = true;
-      std::vector<std::thread> threads;
-      threads.reserve(kThreads);
-      std::vector<char> results(kThreads, 0);
-      for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back(
-            [&, t] { results[t] = writer("p" + std::to_string(p) + "t" + std::to_string(t)); });
-      }
-      for (std::thread& thread : threads) thread.join();
-      for (char result : results) ok = ok && result;
-      ::_exit(ok ? 0 : 1);
-    }
-    children.push_back(child);
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  char value[32];
-  for (int p = 0; p < kProcesses; ++p) {
-    for (int t = 0; t < kThreads; ++t) {
-      std::string owner = "p" + std::to_string(p) + "t" + std::to_string(t);
-      for (int k = 0; k < kKeys; ++k) {
-        std::string key = owner + "k" + std::to_string(k);
-        SCOPED_TRACE(key);
-        platform::GetPrivateProfileStringA("Servers", key.c_str(), "", value, sizeof value, path_.c_str());
-        EXPECT_EQ(std::string(value), owner + "r" + std::to_string(kRounds - 1));
-      }
-    }
-  }
-  std::string file = Take().value_or("");
-  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1 + kProcesses * kThreads * kKeys);
-  EXPECT_TRUE(Others().empty());
 }
 
 }  // namespace

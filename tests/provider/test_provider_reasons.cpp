@@ -70,10 +70,7 @@ TEST_F(ProviderReasons, EachReadAndWriteSaysWhyItFailed) {
        [this] { Link(folder_ + "/gone"); },
        {Cause::kMissing, ENOENT},
        {Cause::kBadLink, ENOENT}},
-      {"no folder",
-       [this] { ::rmdir(folder_.c_str()); },
-       {Cause::kMissing, ENOENT},
-       {Cause::kNoFolder, ENOENT}},
+      {"no folder", [this] { ::rmdir(folder_.c_str()); }, {Cause::kMissing, ENOENT}, {Cause::kNoFolder}},
       {"larger than a profile may be",
        [this] {
          Put(kProfile);
@@ -102,6 +99,21 @@ TEST_F(ProviderReasons, EachReadAndWriteSaysWhyItFailed) {
     EXPECT_EQ(LastProfileFailure(), ProfileFailure{});
     std::filesystem::remove_all(path_);
   }
+}
+
+// A write's reason outlasts the reads after it, which say how they went themselves.
+TEST_F(ProviderReasons, TheLastWritesReasonOutlastsLaterReads) {
+  Put(kProfile);
+  {
+    ScopedSystemCalls calls;
+    calls->write = [](int, const void*, size_t) -> ssize_t { return errno = EDQUOT, -1; };
+    EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+  }
+  EXPECT_EQ(Read(), "a");
+  EXPECT_EQ(LastProfileFailure(), ProfileFailure{});
+  EXPECT_EQ(platform::LastProfileWriteFailure(), (ProfileFailure{Cause::kDiskFull, EDQUOT}));
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+  EXPECT_EQ(platform::LastProfileWriteFailure(), ProfileFailure{});
 }
 
 TEST_F(ProviderReasons, AnUnreadableFileIsNamedSo) {

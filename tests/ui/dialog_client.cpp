@@ -17,11 +17,9 @@
 
 #include "tests/support/dialog_window.h"
 #include "tests/support/guarded_buffer.h"
+#include "tests/support/library_exports.h"
 
 namespace {
-
-using GetLoginInfoFn = int(__stdcall*)(void*, const char*, const char*, uint32_t*, char*, char*, char*);
-using InputUsernamePasswordFn = int(__stdcall*)(void*, const char*, char*, char*);
 
 constexpr char kUntouched[] = "untouched";
 constexpr DWORD kPollMs = 40;
@@ -40,13 +38,6 @@ void Report(const std::string& line) {
   std::fprintf(g_report, "%s\n", line.c_str());
   std::fflush(g_report);
   LeaveCriticalSection(&g_reportLock);
-}
-
-// An export by ordinal, as the library's clients import it.
-template <typename Function>
-Function ExportAt(HMODULE library, int ordinal) {
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(ordinal))));
 }
 
 std::string ControlText(HWND dialog, int id) {
@@ -232,7 +223,7 @@ int main(int argc, char** argv) {
   if (g_report == nullptr) return 2;
   InitializeCriticalSection(&g_reportLock);
   g_mainThread = GetCurrentThreadId();
-  HMODULE library = LoadLibraryA("qlogin32.dll");
+  HMODULE library = LoadLibraryA(kLibraryFile);
   if (library == nullptr) {
     Report("error=qlogin32.dll not loaded");
     return 3;

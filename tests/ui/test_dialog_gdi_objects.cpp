@@ -9,14 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "qlogin32.h"
 #include "tests/support/dialog_window.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/library_exports.h"
 
 namespace {
-
-using GetLoginInfoFn = decltype(&GetLoginInfo);
-using InputUsernamePasswordFn = decltype(&InputUsernamePassword);
 
 constexpr int kRounds = 100;
 constexpr DWORD kPollMs = 5;
@@ -105,12 +102,10 @@ class DialogGdiObjects : public testing::Test {
  public:  // the test body takes the open functions by member pointer
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(WriteProfile());
-    library_ = LoadLibraryA("qlogin32.dll");
+    library_ = LoadLibraryA(kLibraryFile);
     ASSERT_NE(library_, nullptr);
-    getLoginInfo_ = reinterpret_cast<GetLoginInfoFn>(
-        reinterpret_cast<void*>(GetProcAddress(library_, MAKEINTRESOURCEA(3))));
-    inputUsernamePassword_ = reinterpret_cast<InputUsernamePasswordFn>(
-        reinterpret_cast<void*>(GetProcAddress(library_, MAKEINTRESOURCEA(7))));
+    getLoginInfo_ = ExportAt<GetLoginInfoFn>(library_, 3);
+    inputUsernamePassword_ = ExportAt<InputUsernamePasswordFn>(library_, 7);
     ASSERT_NE(getLoginInfo_, nullptr);
     ASSERT_NE(inputUsernamePassword_, nullptr);
     InitializeCriticalSection(&g_seenLock);

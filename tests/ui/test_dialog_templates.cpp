@@ -1,6 +1,8 @@
-// The dialog templates as built: the library's own (US English) exactly as the dialogs expect them,
-// and the German module with the same ids, control kinds and styles in the same order, since the
-// same dialog procedures drive both.
+// The dialog templates as built. The German module is compared with the library's own (US English)
+// templates control by control: the same dialog procedures drive both, so ids, control kinds and
+// styles must be the same in the same order, while texts and sizes are free. Of the library's own
+// templates only what the dialog code relies on is asserted: the controls it addresses, of the kind
+// it sends messages to, with the styles its behaviour rests on.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,25 +19,15 @@ constexpr const char* kButton = "BUTTON";
 constexpr const char* kEdit = "EDIT";
 constexpr const char* kStatic = "STATIC";
 constexpr const char* kComboBox = "COMBOBOX";
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT;
-constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kField = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_GROUP | WS_TABSTOP | ES_LEFT;
 
 struct Control {
   WORD id;
   std::string kind;
-  short x, y, cx, cy;
   DWORD style;
-  std::string text;
 };
 
 struct Template {
-  DWORD style;
-  short cx, cy;
-  std::string title;
-  WORD pointSize;
-  std::string font;
+  DWORD style = 0;
   std::vector<Control> controls;
 };
 
@@ -48,30 +40,24 @@ class TemplateReader {
     t.style = Dword();
     Dword();  // extended style
     const WORD count = Word();
-    Word();  // x
-    Word();  // y
-    t.cx = static_cast<short>(Word());
-    t.cy = static_cast<short>(Word());
-    NameOrOrdinal();  // menu
-    NameOrOrdinal();  // class
-    t.title = Text();
+    at_ += 4 * sizeof(WORD);  // x, y, width, height
+    NameOrOrdinal();          // menu
+    NameOrOrdinal();          // class
+    SkipText();               // title
     if (t.style & DS_SETFONT) {
-      t.pointSize = Word();
-      t.font = Text();
+      Word();  // point size
+      SkipText();
     }
     for (WORD i = 0; i < count; ++i) {
       Align();
       Control c;
       c.style = Dword();
-      Dword();  // extended style
-      c.x = static_cast<short>(Word());
-      c.y = static_cast<short>(Word());
-      c.cx = static_cast<short>(Word());
-      c.cy = static_cast<short>(Word());
+      Dword();                  // extended style
+      at_ += 4 * sizeof(WORD);  // x, y, width, height
       c.id = Word();
       c.kind = ClassName();
-      c.text = Word() == 0xFFFF ? (Word(), std::string()) : (at_ -= 2, Text());
-      at_ += Word();  // creation data
+      NameOrOrdinal();  // text
+      at_ += Word();    // creation data
       t.controls.push_back(c);
     }
     return t;
@@ -87,14 +73,14 @@ class TemplateReader {
     const DWORD low = Word();
     return low | (static_cast<DWORD>(Word()) << 16);
   }
-  std::string Text() {  // UTF-16 text to ANSI code page 1252 bytes, as the dialogs show them
-    std::wstring wide;
-    for (WORD w = Word(); w != 0; w = Word()) wide += static_cast<wchar_t>(w);
-    std::string narrow(wide.size() * 2 + 1, '\0');
-    const int length = WideCharToMultiByte(1252, 0, wide.c_str(), -1, narrow.data(),
-                                           static_cast<int>(narrow.size()), nullptr, nullptr);
-    narrow.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
-    return narrow;
+  std::string Text() {  // UTF-16 text; class names are ASCII
+    std::string text;
+    for (WORD w = Word(); w != 0; w = Word()) text += static_cast<char>(w);
+    return text;
+  }
+  void SkipText() {
+    while (Word() != 0) {
+    }
   }
   std::string ClassName() {
     const WORD first = Word();
@@ -117,14 +103,13 @@ class TemplateReader {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
   }
-  WORD NameOrOrdinal() {
+  void NameOrOrdinal() {
     const WORD first = Word();
-    if (first == 0xFFFF) return Word();
-    if (first != 0) {
-      at_ -= 2;
-      Text();
+    if (first == 0xFFFF) {
+      Word();
+    } else if (first != 0) {
+      SkipText();
     }
-    return 0;
   }
   void Align() { at_ = start_ + ((at_ - start_ + 3) & ~3); }
 
@@ -139,10 +124,11 @@ struct Module {
   ~Module() {
     if (handle != nullptr) FreeLibrary(handle);
   }
+  // The template of dialog id and the language it is stored under.
   Template Dialog(int id, WORD* language) const {
+    *language = 0;
     HRSRC found = FindResourceA(handle, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
     if (found == nullptr) return {};
-    *language = 0;
     EnumResourceLanguagesA(handle, MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(id), KeepLanguage,
                            reinterpret_cast<LONG_PTR>(language));
     return TemplateReader(static_cast<const BYTE*>(LockResource(LoadResource(handle, found)))).Read();
@@ -154,87 +140,95 @@ struct Module {
   HMODULE handle;
 };
 
-void ExpectControls(const std::vector<Control>& actual, const std::vector<Control>& expected, bool texts) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE("control " + std::to_string(expected[i].id));
-    EXPECT_EQ(actual[i].id, expected[i].id);
-    EXPECT_EQ(actual[i].kind, expected[i].kind);
-    EXPECT_EQ(actual[i].style, expected[i].style);
-    if (!texts) continue;
-    EXPECT_EQ(actual[i].text, expected[i].text);
-    EXPECT_EQ((std::vector<short>{actual[i].x, actual[i].y, actual[i].cx, actual[i].cy}),
-              (std::vector<short>{expected[i].x, expected[i].y, expected[i].cx, expected[i].cy}));
+constexpr int kDialogs[] = {IDD_SERVER_DIALOG, IDD_CREDENTIALS_DIALOG};
+
+TEST(DialogTemplates, GermanTemplatesMatchTheLibrarysControlByControl) {
+  const Module library("qlogin32.dll");
+  const Module german("qlogin32deu.dll");
+  ASSERT_NE(library.handle, nullptr);
+  ASSERT_NE(german.handle, nullptr);
+  for (int dialog : kDialogs) {
+    SCOPED_TRACE("dialog " + std::to_string(dialog));
+    WORD english_language = 0;
+    WORD german_language = 0;
+    const Template english_template = library.Dialog(dialog, &english_language);
+    const Template german_template = german.Dialog(dialog, &german_language);
+    EXPECT_EQ(english_language, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    EXPECT_EQ(german_language, MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN));
+    EXPECT_EQ(german_template.style, english_template.style);
+    ASSERT_FALSE(english_template.controls.empty());
+    ASSERT_EQ(german_template.controls.size(), english_template.controls.size());
+    for (size_t i = 0; i < english_template.controls.size(); ++i) {
+      const Control& expected = english_template.controls[i];
+      const Control& actual = german_template.controls[i];
+      SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(expected.id));
+      EXPECT_EQ(actual.id, expected.id);
+      EXPECT_EQ(actual.kind, expected.kind);
+      EXPECT_EQ(actual.style, expected.style);
+    }
   }
 }
 
-const std::vector<Control> kServerControls = {
-    {IDC_SERVER_APPLICATION_LABEL, kStatic, 10, 10, 50, 10, kLabel, "Application:"},
-    {IDC_SERVER_APPLICATION, kStatic, 70, 10, 145, 10, kLabel, ""},
-    {IDC_SERVER_CONNECTION_LABEL, kStatic, 10, 30, 50, 10, kLabel, "Connection:"},
-    {IDC_SERVER_COMBO, kComboBox, 70, 29, 110, 96,
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, ""},
-    {IDC_SERVER_EDIT, kButton, 190, 28, 50, 14, kButtonStyle & ~WS_VISIBLE, "Edit..."},  // hidden
-    {IDC_SERVER_DESCRIPTION_LABEL, kStatic, 10, 50, 50, 10, kLabel, "Description:"},
-    {IDC_SERVER_DESCRIPTION, kStatic, 70, 50, 145, 10, kLabel, ""},
-    {IDOK, kButton, 70, 70, 50, 14, kButtonStyle | BS_DEFPUSHBUTTON, "OK"},
-    {IDCANCEL, kButton, 130, 70, 50, 14, kButtonStyle, "Cancel"},
-};
-
-const std::vector<Control> kCredentialsControls = {
-    {IDC_CREDENTIALS_PROMPT, kStatic, 10, 10, 170, 10, (kLabel & ~SS_LEFT) | SS_CENTER, ""},
-    {IDC_CREDENTIALS_USERNAME_LABEL, kStatic, 10, 30, 50, 10, kLabel, "Username:"},
-    {IDC_CREDENTIALS_USERNAME, kEdit, 70, 29, 110, 12, kField | ES_UPPERCASE, ""},
-    {IDC_CREDENTIALS_PASSWORD_LABEL, kStatic, 10, 50, 50, 10, kLabel, "Password:"},
-    {IDC_CREDENTIALS_PASSWORD, kEdit, 70, 49, 110, 12, kField, ""},  // '*' echo set at run time
-    {IDOK, kButton, 70, 70, 50, 14, kButtonStyle | BS_DEFPUSHBUTTON, "OK"},
-    {IDCANCEL, kButton, 130, 70, 50, 14, kButtonStyle, "Cancel"},
-};
-
-TEST(DialogTemplates, LibraryTemplatesInUsEnglish) {
+// Each control the dialog procedures address, the kind of control their messages are meant for, and
+// the styles that carry behaviour: of the bits in mask, exactly those in value are set.
+TEST(DialogTemplates, LibraryTemplatesHaveWhatTheDialogCodeReliesOn) {
+  struct Row {
+    int dialog;
+    WORD id;
+    const char* kind;
+    DWORD mask;
+    DWORD value;
+    const char* why;
+  } rows[] = {
+      {IDD_SERVER_DIALOG, IDC_SERVER_APPLICATION, kStatic, 0, 0, "holds the application name"},
+      {IDD_SERVER_DIALOG, IDC_SERVER_COMBO, kComboBox, CBS_DROPDOWNLIST | CBS_SORT, CBS_DROPDOWNLIST,
+       "a list to choose from, in the order the servers are offered"},
+      {IDD_SERVER_DIALOG, IDC_SERVER_EDIT, kButton, WS_VISIBLE, 0, "hidden: Readonly only enables it"},
+      {IDD_SERVER_DIALOG, IDC_SERVER_DESCRIPTION, kStatic, 0, 0, "shows the masked entry"},
+      {IDD_SERVER_DIALOG, IDOK, kButton, BS_TYPEMASK, BS_DEFPUSHBUTTON, "Enter chooses"},
+      {IDD_SERVER_DIALOG, IDCANCEL, kButton, 0, 0, "cancels"},
+      {IDD_CREDENTIALS_DIALOG, IDC_CREDENTIALS_PROMPT, kStatic, 0, 0, "shows the prompt"},
+      {IDD_CREDENTIALS_DIALOG, IDC_CREDENTIALS_USERNAME, kEdit, ES_UPPERCASE | ES_AUTOHSCROLL, ES_UPPERCASE,
+       "upper case, no more than fits"},
+      {IDD_CREDENTIALS_DIALOG, IDC_CREDENTIALS_PASSWORD, kEdit, ES_UPPERCASE, 0, "letter case kept"},
+      {IDD_CREDENTIALS_DIALOG, IDOK, kButton, BS_TYPEMASK, BS_DEFPUSHBUTTON, "Enter accepts"},
+      {IDD_CREDENTIALS_DIALOG, IDCANCEL, kButton, 0, 0, "cancels"},
+  };
   const Module library("qlogin32.dll");
   ASSERT_NE(library.handle, nullptr);
-  struct Row {
-    int id;
-    short cx;
-    const char* title;
-    const std::vector<Control>* controls;
-  };
-  const Row rows[] = {{IDD_SERVER_DIALOG, 250, "Choose Server Connection", &kServerControls},
-                      {IDD_CREDENTIALS_DIALOG, 190, "Korva Direct", &kCredentialsControls}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.title);
+    SCOPED_TRACE("dialog " + std::to_string(row.dialog) + ", control " + std::to_string(row.id) + ": " +
+                 row.why);
     WORD language = 0;
-    const Template t = library.Dialog(row.id, &language);
-    EXPECT_EQ(language, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-    EXPECT_EQ(t.style, kDialogStyle);
-    EXPECT_EQ(t.cx, row.cx);
-    EXPECT_EQ(t.cy, 95);
-    EXPECT_EQ(t.title, row.title);
-    EXPECT_EQ(t.pointSize, 8);
-    EXPECT_EQ(t.font, "MS Sans Serif");
-    ExpectControls(t.controls, *row.controls, true);
+    const Template dialog = library.Dialog(row.dialog, &language);
+    const Control* found = nullptr;
+    for (const Control& control : dialog.controls) {
+      if (control.id == row.id) found = &control;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->kind, row.kind);
+    EXPECT_EQ(found->style & row.mask, row.value);
   }
 }
 
-TEST(DialogTemplates, GermanModuleHasTheSameControls) {
-  const Module german("qlogin32deu.dll");
-  ASSERT_NE(german.handle, nullptr);
-  struct Row {
-    int id;
-    const char* title;
-    const std::vector<Control>* controls;
-  };
-  const Row rows[] = {{IDD_SERVER_DIALOG, "Serververbindung w\xE4hlen", &kServerControls},
-                      {IDD_CREDENTIALS_DIALOG, "Korva Direct", &kCredentialsControls}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.id);
+// The focus goes to the first control with a tab stop when a dialog opens: the server list, and the
+// username field.
+TEST(DialogTemplates, FocusStartsOnTheFieldToFillIn) {
+  const Module library("qlogin32.dll");
+  ASSERT_NE(library.handle, nullptr);
+  const std::pair<int, WORD> rows[] = {{IDD_SERVER_DIALOG, IDC_SERVER_COMBO},
+                                       {IDD_CREDENTIALS_DIALOG, IDC_CREDENTIALS_USERNAME}};
+  for (const auto& [dialog, first] : rows) {
+    SCOPED_TRACE("dialog " + std::to_string(dialog));
     WORD language = 0;
-    const Template t = german.Dialog(row.id, &language);
-    EXPECT_EQ(language, MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN));
-    EXPECT_EQ(t.style, kDialogStyle);
-    EXPECT_EQ(t.title, row.title);
-    ExpectControls(t.controls, *row.controls, false);
+    WORD first_tab_stop = 0;
+    for (const Control& control : library.Dialog(dialog, &language).controls) {
+      if ((control.style & WS_TABSTOP) != 0 && (control.style & WS_VISIBLE) != 0) {
+        first_tab_stop = control.id;
+        break;
+      }
+    }
+    EXPECT_EQ(first_tab_stop, first);
   }
 }
 

@@ -231,6 +231,20 @@ TEST(QloginServerAdd, PasswordAskedOnTheTerminal) {
   }
 }
 
+// The name is looked up again once the password is typed: a server of that name added meanwhile by
+// another writer is kept, and nothing is written over it.
+TEST(QloginServerAdd, NameTakenWhileThePasswordIsTypedIsNotWrittenTwice) {
+  WriteProfile("[Servers]\r\nA=TCP:a\r\n");
+  constexpr char kOtherWriter[] = "[Servers]\r\nA=TCP:a\r\nb=PIPE:other\r\n";
+  const TerminalOutcome outcome = RunOnTerminal(
+      Qlogin({"server", "add", "B", "--protocol", "TCP", "--host", "hb", "--password"}),
+      {{"Password: ", "pw\r", [&] { WriteProfile(kOtherWriter); }}, {"Password again: ", "pw\r"}});
+  ASSERT_TRUE(outcome.completed) << outcome.screen;
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_TRUE(Shows(outcome, "[Servers] already has b")) << outcome.screen;
+  EXPECT_EQ(ReadProfile(), kOtherWriter);
+}
+
 // A password written into a file others can read is pointed out, with the command that fixes it.
 TEST(QloginServerAdd, PasswordInAFileOthersCanReadIsPointedOut) {
   for (const mode_t mode : {0600, 0644}) {

@@ -104,7 +104,7 @@ int RunServerDialog(void*) {
     // The choice stands either way; a person is told that the list will not remember it.
     if (!AcceptServerChoice(name.text())) {
       terminal.Write("The choice could not be saved in the profile: ");
-      terminal.Write(platform::DescribeProfileFailure(platform::LastProfileFailure()).c_str());
+      terminal.Write(platform::DescribeProfileFailure(platform::LastProfileWriteFailure()).c_str());
       terminal.Write("\n");
     }
     result = 1;

@@ -5,6 +5,7 @@ namespace platform::provider {
 namespace {
 
 thread_local ProfileFailure t_last;
+thread_local ProfileFailure t_lastWrite;
 
 }  // namespace
 
@@ -25,8 +26,9 @@ ProfileFailure FailureOfErrno(ProfileCause accessCause) {
   }
 }
 
-const ProfileFailure& Record(const ProfileFailure& failure) {
+const ProfileFailure& Record(const ProfileFailure& failure, ProfileCall call) {
   t_last = failure;
+  if (call == ProfileCall::kWrite) t_lastWrite = failure;
   return failure;
 }
 
@@ -35,5 +37,7 @@ const ProfileFailure& Record(const ProfileFailure& failure) {
 namespace platform {
 
 ProfileFailure LastProfileFailure() { return provider::t_last; }
+
+ProfileFailure LastProfileWriteFailure() { return provider::t_lastWrite; }
 
 }  // namespace platform

@@ -15,7 +15,9 @@ inline ProfileFailure FailedWith(ProfileCause cause, int error = 0) { return {ca
 // access is accessCause, anything else a system error with its errno.
 ProfileFailure FailureOfErrno(ProfileCause accessCause = ProfileCause::kSystemError);
 
-// Keeps failure as this thread's last outcome (see LastProfileFailure) and returns it.
-const ProfileFailure& Record(const ProfileFailure& failure);
+// Keeps failure as this thread's last outcome (see LastProfileFailure) and returns it; a write's
+// outcome is kept as the last write's too.
+enum class ProfileCall { kRead, kWrite };
+const ProfileFailure& Record(const ProfileFailure& failure, ProfileCall call = ProfileCall::kRead);
 
 }  // namespace platform::provider

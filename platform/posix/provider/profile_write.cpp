@@ -87,8 +87,10 @@ ProfileFailure WriteEdit(const char* file, const provider::ProfileEdit& edit) {
   if (ProfileFailure link = provider::FollowLink(&path); link.Failed()) return link;
   const int folder = Sys().openat(AT_FDCWD, path.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (folder < 0) {
-    return errno == ENOENT || errno == ENOTDIR ? provider::FailedWith(ProfileCause::kNoFolder, errno)
-                                               : provider::FailureOfErrno(ProfileCause::kFolderNotWritable);
+    // A missing folder says all; a path through a file keeps the system's words.
+    if (errno == ENOENT) return provider::FailedWith(ProfileCause::kNoFolder);
+    return errno == ENOTDIR ? provider::FailedWith(ProfileCause::kNoFolder, errno)
+                            : provider::FailureOfErrno(ProfileCause::kFolderNotWritable);
   }
   ProfileFailure outcome;
   bool raced = true;
@@ -110,12 +112,14 @@ bool AnyLineBreak(const char* section, const char* key, const char* value) {
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
   // No section: with no key either it is the "flush" call, which succeeds on Windows; otherwise false.
   if (section == nullptr) {
-    provider::Record(key == nullptr ? provider::kDone
-                                    : provider::FailedWith(ProfileCause::kSystemError, EINVAL));
+    provider::Record(
+        key == nullptr ? provider::kDone : provider::FailedWith(ProfileCause::kSystemError, EINVAL),
+        provider::ProfileCall::kWrite);
     return key == nullptr;
   }
   if (AnyLineBreak(section, key, value))
-    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak)).Failed();
+    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak), provider::ProfileCall::kWrite)
+                .Failed();
   provider::ProfileEdit edit{provider::EditKind::kSet, section, key != nullptr ? key : "",
                              value != nullptr ? value : ""};
   if (key == nullptr) {
@@ -123,16 +127,21 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   } else if (value == nullptr) {
     edit.kind = provider::EditKind::kDeleteKey;
   }
-  return !provider::Record(WriteEdit(file, edit)).Failed();
+  return !provider::Record(WriteEdit(file, edit), provider::ProfileCall::kWrite).Failed();
 }
 
 bool MoveProfileKeyLast(const char* section, const char* key, const char* value, const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr) {
-    return !provider::Record(provider::FailedWith(ProfileCause::kSystemError, EINVAL)).Failed();
+    return !provider::Record(provider::FailedWith(ProfileCause::kSystemError, EINVAL),
+                             provider::ProfileCall::kWrite)
+                .Failed();
   }
   if (AnyLineBreak(section, key, value))
-    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak)).Failed();
-  return !provider::Record(WriteEdit(file, {provider::EditKind::kMoveLast, section, key, value})).Failed();
+    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak), provider::ProfileCall::kWrite)
+                .Failed();
+  return !provider::Record(WriteEdit(file, {provider::EditKind::kMoveLast, section, key, value}),
+                           provider::ProfileCall::kWrite)
+              .Failed();
 }
 
 }  // namespace platform

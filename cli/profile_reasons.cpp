@@ -1,0 +1,33 @@
+// The provider's reasons for a failed read or write, as the tool prints them.
+#include "cli/profile_reasons.h"
+
+#include "cli/output.h"
+#include "platform/profile_failure.h"
+#include "profile/profile_path.h"
+
+void RequireProfileRead(MissingProfile missing) {
+  const platform::ProfileFailure read = platform::LastProfileFailure();
+  const bool isMissing = read.cause == platform::ProfileCause::kMissing;
+  if (!read.Failed() && !(isMissing && missing == MissingProfile::kFails)) return;
+  Fail(std::string("cannot read ") + GetProfilePath() + ": " + platform::DescribeProfileFailure(read));
+}
+
+void NoteProfileFailures() {
+  const std::string path = GetProfilePath();
+  if (const platform::ProfileFailure read = platform::LastProfileFailure(); read.Failed())
+    Note("the library could not read " + path + ": " + platform::DescribeProfileFailure(read));
+  if (const platform::ProfileFailure write = platform::LastProfileWriteFailure(); write.Failed())
+    Note("the library could not write " + path + ": " + platform::DescribeProfileFailure(write));
+}
+
+void FailProfileWrite(const std::string& path, const std::string& after) {
+  std::string message =
+      "cannot write " + path + ": " + platform::DescribeProfileFailure(platform::LastProfileFailure());
+  if (!after.empty()) message.append(" (").append(after).append(")");
+  Fail(message);
+}
+
+void RequireNamesReadBack(const std::string& section, const std::string& key) {
+  const platform::ProfileFailure names = platform::CheckNamesReadBack(section.c_str(), key.c_str());
+  if (names.Failed()) Fail(platform::DescribeProfileFailure(names));
+}

@@ -1,0 +1,26 @@
+// What the tool says when the library's profile provider failed: the reason the failed read or write
+// itself gave, never one the tool guesses by looking at the file on its own (a check done beforehand
+// would drift from the provider's rules and race with the file).
+#pragma once
+#include <string>
+
+enum class MissingProfile {
+  kAllowed,  // a missing file reads as defaults, which the command shows
+  kFails,    // the command needs the file itself
+};
+
+// Ends the command with "cannot read PATH: reason" when the library's last profile read did not read
+// the file and answered with defaults instead (a folder, a FIFO, a file it may not read ...).
+void RequireProfileRead(MissingProfile missing);
+
+// For a command that goes on as the library does whatever the file: notes on stderr that the library
+// could not read the profile (it went on as with an empty one), or that its last write failed, each
+// with the reason the call gave.
+void NoteProfileFailures();
+
+// Ends the command with "cannot write PATH: reason", as the write that just failed gave it; after says
+// what became of the file, when there is more to say.
+[[noreturn]] void FailProfileWrite(const std::string& path, const std::string& after = "");
+
+// Ends the command when a section and key, written as given, would read back as other names.
+void RequireNamesReadBack(const std::string& section, const std::string& key);
