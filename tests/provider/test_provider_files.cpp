@@ -197,6 +197,47 @@ TEST_F(ProviderFiles, AFailedCreationLeavesNoFile) {
   EXPECT_TRUE(Others().empty());
 }
 
+// A new file is put in place only where none is: a file that another writer made meanwhile is not
+// replaced but written again with this write's change, also where the file system cannot rename
+// without replacing (the new file is then linked in).
+int RenameNoReplaceUnknown(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  if (flags & RENAME_NOREPLACE) return errno = EINVAL, -1;
+  return RealSystemCalls().renameat2(fromDir, from, toDir, to, flags);
+}
+int g_folderForRival = -1;
+// Another writer makes the file between this writer's look and its rename.
+int RivalMakesTheFileFirst(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  static thread_local bool made = false;
+  if (!made) {
+    made = true;
+    const int fd = ::openat(g_folderForRival, "KORVA.INI", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    (void)!::write(fd, "[R]\nr=1\n", 8);
+    ::close(fd);
+  }
+  return RealSystemCalls().renameat2(fromDir, from, toDir, to, flags);
+}
+
+TEST_F(ProviderFiles, ANewFileNeverReplacesOneMadeMeanwhile) {
+  {
+    ScopedSystemCalls calls;
+    calls->renameat2 = RenameNoReplaceUnknown;
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  }
+  EXPECT_EQ(Take(), "[S]\r\nk=v\r\n");
+  EXPECT_TRUE(Others().empty());
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+
+  g_folderForRival = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+  {
+    ScopedSystemCalls calls;
+    calls->renameat2 = RivalMakesTheFileFirst;
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  }
+  ::close(g_folderForRival);
+  EXPECT_EQ(Take(), "[R]\nr=1\n[S]\nk=v\n");
+  EXPECT_TRUE(Others().empty());
+}
+
 // The exact mode, special bits included, whatever the writer's umask would give a new file.
 TEST_F(ProviderFiles, ModeSurvivesARewrite) {
   for (mode_t mask : {022u, 077u}) {
