@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
 #include "codec/password_code.h"
 #include "connection/login_info.h"
@@ -47,6 +48,7 @@ void AddLogin(CLI::App& app) {
         options->showPassword ? password : std::string(std::strlen(password), '*');
     std::cout << "result: " << result << "\nsignature: " << signature << "\nconnect: " << Shown(connect)
               << "\nusername: " << Shown(username) << "\npassword: " << Shown(shownPassword) << '\n';
+    NoteProfileFailures();
     FinishWithResult(result);
   });
 }

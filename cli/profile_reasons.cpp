@@ -12,6 +12,14 @@ void RequireProfileRead(MissingProfile missing) {
   Fail(std::string("cannot read ") + GetProfilePath() + ": " + platform::DescribeProfileFailure(read));
 }
 
+void NoteProfileFailures() {
+  const std::string path = GetProfilePath();
+  if (const platform::ProfileFailure read = platform::LastProfileFailure(); read.Failed())
+    Note("the library could not read " + path + ": " + platform::DescribeProfileFailure(read));
+  if (const platform::ProfileFailure write = platform::LastProfileWriteFailure(); write.Failed())
+    Note("the library could not write " + path + ": " + platform::DescribeProfileFailure(write));
+}
+
 void FailProfileWrite(const std::string& path, const std::string& after) {
   std::string message =
       "cannot write " + path + ": " + platform::DescribeProfileFailure(platform::LastProfileFailure());

@@ -13,6 +13,11 @@ enum class MissingProfile {
 // the file and answered with defaults instead (a folder, a FIFO, a file it may not read ...).
 void RequireProfileRead(MissingProfile missing);
 
+// For a command that goes on as the library does whatever the file: notes on stderr that the library
+// could not read the profile (it went on as with an empty one), or that its last write failed, each
+// with the reason the call gave.
+void NoteProfileFailures();
+
 // Ends the command with "cannot write PATH: reason", as the write that just failed gave it; after says
 // what became of the file, when there is more to say.
 [[noreturn]] void FailProfileWrite(const std::string& path, const std::string& after = "");

@@ -68,6 +68,12 @@ std::string ListedServer(const std::string& server) {
   return found;
 }
 
+// Fails when [Servers] already has name (letter case ignored).
+void RequireNewServer(const std::string& name) {
+  const std::string taken = ListedServer(name);
+  if (!taken.empty()) Fail("[Servers] already has " + taken + ": remove it first, or choose another name");
+}
+
 void Write(const std::string& path, const char* section, const std::string& key, const char* value) {
   if (!platform::WritePrivateProfileStringA(section, key.c_str(), value, path.c_str()))
     FailProfileWrite(path, "the file is left as it was before this step");
@@ -126,9 +132,7 @@ void AddServerAdd(CLI::App& server) {
         if (IsTerminalControl(static_cast<unsigned char>(c)))
           Fail("\"" + *text + "\" holds a control character: nothing written");
     }
-    const std::string listed = ListedServer(o->name);
-    if (!listed.empty())
-      Fail("[Servers] already has " + listed + ": remove it first, or choose another name");
+    RequireNewServer(o->name);  // before the password is asked for nothing
     std::string password = o->askPassword ? AskPassword() : "";
     char entry[kEntryTextSize];
     const EntryTexts fields{o->protocol.c_str(), o->host.c_str(),  o->port.c_str(),
@@ -145,7 +149,18 @@ void AddServerAdd(CLI::App& server) {
                  "their ends are dropped") +
           ": nothing written");
     }
-    Write(path, kServersSection, o->name, entry);
+    {
+      // The name is looked up again under the writers' lock, taken only now that nobody is asked
+      // anything, so that no other writer adds it between the look-up and the write.
+      platform::ProfileUpdate update(path.c_str());
+      try {
+        RequireNewServer(o->name);
+        Write(path, kServersSection, o->name, entry);
+      } catch (...) {
+        WipeBuffer(entry, sizeof entry);
+        throw;
+      }
+    }
     WipeBuffer(entry, sizeof entry);
     if (!o->askPassword) return;
     std::vector<CheckProblem> exposed;
@@ -249,8 +264,7 @@ void AddServerRename(CLI::App& server) {
     if (old.empty()) Fail("no server " + names->first + " in [Servers]");
     if (SameTextIgnoringCase(old.c_str(), wanted.c_str()))
       Fail("names are matched without letter case: " + old + " already is " + wanted);
-    const std::string taken = ListedServer(wanted);
-    if (!taken.empty()) Fail("[Servers] already has " + taken + ": remove it first, or choose another name");
+    RequireNewServer(wanted);
     // The new name is written before the old one goes, so that no step loses the entry.
     Write(path, kServersSection, wanted, StoredValue(path, kServersSection, old).c_str());
     for (const std::string& key : ServerKeys()) {

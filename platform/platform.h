@@ -22,12 +22,23 @@ uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t def
 // Stores key = value; a null value removes the key, a null key removes the section. False on failure.
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file);
 
+// Moves key to the end of section's keys with value, as one change of the file: the key's line (the
+// first one, the one a read gives) goes, and key=value is written after the section's last key line;
+// every other line stays, other lines of the same name included. A section without the key is left as
+// it is: only an entry that exists is moved. True when the file holds the moved entry or had none to
+// move; false when it could not be changed (the entry then stays where it was, see each platform).
+bool MoveProfileKeyLast(const char* section, const char* key, const char* value, const char* file);
+
+// The longest a writer of the profile waits for another to finish before it gives up.
+inline constexpr uint32_t kProfileLockWaitMs = 10000;
+
 // Holds the lock that orders the profile's writers for the life of the object, so that a read and the
 // write that depends on it are one step: no other writer comes between them. This thread's own writes
 // inside go through; create and destroy it on one thread, around that thread's calls only. On Linux it
-// is the provider's writer lock (every process using the library); on Windows, whose profile functions
-// keep no lock, a named mutex orders this library's own instances. When the lock cannot be had, Held()
-// is false and the calls inside go on unordered, as they would without it.
+// is the provider's writer lock on the file (every process using the library; none while the file does
+// not exist yet); on Windows, whose profile functions keep no lock, a named mutex orders this library's
+// own instances. When the lock cannot be had within kProfileLockWaitMs, Held() is false and the calls
+// inside go on unordered, as they would without it.
 class ProfileUpdate {
  public:
   explicit ProfileUpdate(const char* file);

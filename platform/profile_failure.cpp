@@ -20,7 +20,7 @@ const char* ProfileCauseText(ProfileCause cause) {
     case ProfileCause::kNotRegularFile:
       return "not a regular file (a FIFO, device or socket)";
     case ProfileCause::kUnreadable:
-      return "unreadable";
+      return "not readable by this user";
     case ProfileCause::kTooLarge:
       return "too large for a profile (over 64 MiB)";
     case ProfileCause::kBadLink:
@@ -31,6 +31,8 @@ const char* ProfileCauseText(ProfileCause cause) {
       return "folder not writable";
     case ProfileCause::kReadOnly:
       return "read-only (no write permission)";
+    case ProfileCause::kHardLinks:
+      return "the file has other hard links (a rewrite would cut them off)";
     case ProfileCause::kDiskFull:
       return "disk full";
     case ProfileCause::kLocked:

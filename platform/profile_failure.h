@@ -20,7 +20,8 @@ enum class ProfileCause : uint8_t {
   kBadLink,             // a symbolic link that leads nowhere (dangling, looping)
   kNoFolder,            // the folder the file would lie in does not exist
   kFolderNotWritable,   // the folder takes no new file, so the file cannot be replaced
-  kReadOnly,            // the file has no write permission for the writer
+  kReadOnly,            // the file has no write permission for the writer (or none at all, root too)
+  kHardLinks,           // the file has other hard links, which a replacement would cut off
   kDiskFull,            // no room left: full disk, quota, file-size limit
   kLocked,              // another writer holds the profile's lock past the time limit
   kUtf16Unreadable,     // a UTF-16BE file: its text is not read (it reads as empty)

@@ -29,8 +29,7 @@ int ReadProfileValue(const char* section, const char* key, int keepComment, char
   return static_cast<int>(copied);
 }
 
-void WriteProfileValue(const char* section, const char* key, const char* value, const char* file) {
-  if (key == nullptr || key[0] == '\0') return;
-  platform::WritePrivateProfileStringA(section, key, nullptr, file);
-  platform::WritePrivateProfileStringA(section, key, value, file);
+bool WriteProfileValue(const char* section, const char* key, const char* value, const char* file) {
+  if (key == nullptr || key[0] == '\0') return true;
+  return platform::MoveProfileKeyLast(section, key, value, file);
 }

@@ -8,6 +8,8 @@
 // nothing and returns 0.
 int ReadProfileValue(const char* section, const char* key, int keepComment, char* dest, int len);
 
-// Removes key from section of file and writes it again with value, so it ends up last in its section.
-// An empty or null key does nothing (a null key would remove the whole section).
-void WriteProfileValue(const char* section, const char* key, const char* value, const char* file);
+// Writes key with value as the last key of its section of file, in one change (the platform's
+// MoveProfileKeyLast): what removing it and writing it again gives, with no step between that could
+// lose it. Only a key the section holds is written; an empty or null key does nothing (a null key would
+// name the whole section). False when the file could not be changed; the entry is then kept.
+bool WriteProfileValue(const char* section, const char* key, const char* value, const char* file);

@@ -38,11 +38,13 @@ void DescribeServer(const char* name, char* description) {
   GetEntryDisplayText(entry, description);
 }
 
-void AcceptServerChoice(const char* name) {
+bool AcceptServerChoice(const char* name) {
+  bool moved = true;
   if (name[0] != '\0' && !EntryIsLongerThanValue(name)) {
-    WriteProfileValue(kServersSection, name, g_module.exchange, GetProfilePath());
+    moved = WriteProfileValue(kServersSection, name, g_module.exchange, GetProfilePath());
   }
   SplitComment(g_module.exchange);
+  return moved;
 }
 
 void CancelServerChoice() { g_module.exchange[0] = '\0'; }

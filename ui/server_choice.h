@@ -20,10 +20,11 @@ void LoadServerEntry(const char* name);
 void DescribeServer(const char* name, char* description);
 
 // OK: rewrites the entry of name with the exchange buffer's text as the last key of "Servers" (an
-// empty name writes nothing; an entry longer than the exchange buffer is left where it stands, since
-// writing back what was read of it would cut it), then cuts the comment off the exchange buffer into
-// the comment buffer.
-void AcceptServerChoice(const char* name);
+// empty name, or one without entry, writes nothing; an entry longer than the exchange buffer is left
+// where it stands, since writing back what was read of it would cut it), then cuts the comment off the
+// exchange buffer into the comment buffer. False when the entry could not be moved (it is kept); the
+// buffers are the same either way.
+bool AcceptServerChoice(const char* name);
 
 // Cancel: the exchange buffer becomes the empty text.
 void CancelServerChoice();

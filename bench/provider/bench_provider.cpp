@@ -1,6 +1,7 @@
 // Reading one value and listing a section's keys in profiles of 10 to 10,000 keys: the provider vs
-// the floor (one open, read and close of the file) vs inih reading the same file; and one key
-// rewritten vs the floor of read, write, fsync and rename.
+// the floor (one open, read and close of the file) vs inih reading the same file; one key rewritten,
+// and one moved last (in one replacement, and as the delete and write it once was), vs the floor of
+// read, write, fsync and rename.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <ini.h>
@@ -175,6 +176,39 @@ void BM_ProviderWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProviderWrite)->Apply(Sizes)->UseRealTime();
+
+// ---- one key moved last, as the server dialog's OK does ----
+
+// Moves the middle key of a profile of state.range(0) keys last, a real change every time.
+template <typename Move>
+void MoveMiddleKey(benchmark::State& state, Move move) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string file = ProfileOf(n);
+  const std::string key = KeyName(n / 2);
+  int round = 0;
+  for (auto _ : state) {
+    const char* value = (++round & 1) ? "CN_IPTCP,a,1" : "CN_IPTCP,b,2";
+    benchmark::DoNotOptimize(move(key.c_str(), value, file.c_str()));
+  }
+}
+
+// One splice and one replacement.
+void BM_ProviderMoveLast(benchmark::State& state) {
+  MoveMiddleKey(state, [](const char* key, const char* value, const char* file) {
+    return platform::MoveProfileKeyLast("Servers", key, value, file);
+  });
+}
+BENCHMARK(BM_ProviderMoveLast)->Apply(Sizes)->UseRealTime();
+
+// The same move as a delete and a write, each a replacement of its own (and a step between that could
+// lose the key): what the move cost before it was one edit.
+void BM_ProviderDeleteThenWrite(benchmark::State& state) {
+  MoveMiddleKey(state, [](const char* key, const char* value, const char* file) {
+    platform::WritePrivateProfileStringA("Servers", key, nullptr, file);
+    return platform::WritePrivateProfileStringA("Servers", key, value, file);
+  });
+}
+BENCHMARK(BM_ProviderDeleteThenWrite)->Apply(Sizes)->UseRealTime();
 
 void BM_FloorReadWriteFsyncRename(benchmark::State& state) {
   const std::string file = ProfileOf(static_cast<int>(state.range(0)));

@@ -57,14 +57,12 @@ namespace {
 // One mutex for the session orders this library's own instances around a read and the write that
 // depends on it; the profile functions themselves stay Windows' own.
 constexpr char kUpdateMutexName[] = "Local\\qlogin32.ProfileUpdate";
-// A holder that hangs must not hang every other instance: after this long the caller goes on unordered.
-constexpr DWORD kUpdateWaitMs = 10000;
 }  // namespace
 
 ProfileUpdate::ProfileUpdate(const char*) {
   HANDLE mutex = ::CreateMutexA(nullptr, FALSE, kUpdateMutexName);
   if (mutex == nullptr) return;
-  const DWORD waited = ::WaitForSingleObject(mutex, kUpdateWaitMs);
+  const DWORD waited = ::WaitForSingleObject(mutex, kProfileLockWaitMs);
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {  // abandoned: its holder died, it is ours now
     lock_ = mutex;
     return;

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/text_copy.h"
-#include "list_items.h"
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
-#include "profile/section_keys.h"
 #include "state/module_state.h"
 #include "tests/support/profile_folder.h"
 
@@ -35,8 +34,6 @@ class ProfileValue : public ::testing::Test {
         "[Empty]\r\n");
   }
 };
-
-Names KeysOf(const char* section) { return TakeItems(ListSectionKeys(section)); }
 
 constexpr char kBefore[] = "comment before";  // what the comment buffer holds before each read
 
@@ -92,28 +89,56 @@ TEST_F(ProfileValue, ReaderWithoutARoomyDestinationWritesNothing) {
   EXPECT_EQ(ReadProfileValue("Values", "note", 0, nullptr, 256), 0);
 }
 
-TEST_F(ProfileValue, WriterMovesAKeyToTheEndOfItsSection) {
-  WriteProfile("[S]\r\nfirst=1\r\nsecond=2\r\n[T]\r\nother=3\r\n");
-  WriteProfileValue("S", "first", "new", GetProfilePath());
-  EXPECT_EQ(KeysOf("S"), (Names{"second", "first"}));
-  EXPECT_EQ(KeysOf("T"), (Names{"other"}));
-  char value[256];
-  EXPECT_EQ(ReadProfileValue("S", "first", 0, value, sizeof value), 3);
-  EXPECT_STREQ(value, "new");
-}
-
-TEST_F(ProfileValue, WriterAddsKeysSectionsAndTheFile) {
-  RemoveProfile();
-  WriteProfileValue("S", "a", "1", GetProfilePath());
-  WriteProfileValue("S", "b", "2", GetProfilePath());
-  WriteProfileValue("T", "c", "3", GetProfilePath());
-  EXPECT_EQ(KeysOf("S"), (Names{"a", "b"}));
-  EXPECT_EQ(KeysOf("T"), (Names{"c"}));
+// The writer moves an entry that exists to the end of its section's keys, in one change of the file;
+// it makes no entry, section or file that was not there.
+TEST_F(ProfileValue, WriterMovesAnEntryLastAndMakesNone) {
+  struct Row {
+    const char* label;
+    const char* before;  // null: no file
+    const char* key;
+    const char* after;  // null: as before
+    bool moved = true;
+  };
+  const Row rows[] = {
+      {"first key moves last, other sections stay", "[S]\r\nfirst=1\r\nsecond=2\r\n[T]\r\nother=3\r\n",
+       "first", "[S]\r\nsecond=2\r\nfirst=new\r\n[T]\r\nother=3\r\n"},
+      {"the last key gets its value and stays", "[S]\r\na=1\r\nb=2\r\n", "B", "[S]\r\na=1\r\nB=new\r\n"},
+      {"an unterminated last line gets its line break", "[S]\r\na=1\r\nb=2", "a", "[S]\r\nb=2\r\na=new\r\n"},
+      {"a key the section does not hold is not written", "[S]\r\na=1\r\n", "q", nullptr},
+      {"nor a section the file does not have", "[T]\r\na=1\r\n", "a", nullptr},
+      {"nor a file", nullptr, "a", nullptr},
+#ifdef _WIN32
+      // Windows' own functions would give the second line the new value: the move is refused instead.
+      {"a key listed twice stays as it is", "[S]\r\nb=1\r\nx=2\r\nb=3\r\n", "b", nullptr, false},
+#else
+      // Windows puts it there too; Wine, which the Windows build is tested under, rewrites the whole
+      // file (its blank lines gone, a new key after the comments), as the provider's differential
+      // table marks.
+      {"before the section's trailing comment and blank line", "[S]\r\na=1\r\nb=2\r\n;c\r\n\r\n[T]\r\n", "a",
+       "[S]\r\nb=2\r\na=new\r\n;c\r\n\r\n[T]\r\n"},
+      {"of a key listed twice the first line moves, the second stays", "[S]\r\nb=1\r\nx=2\r\nb=3\r\n", "b",
+       "[S]\r\nx=2\r\nb=3\r\nb=new\r\n"},
+#endif
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    if (row.before != nullptr) {
+      WriteProfile(row.before);
+    } else {
+      RemoveProfile();
+    }
+    EXPECT_EQ(WriteProfileValue("S", row.key, "new", GetProfilePath()), row.moved);
+    if (row.before == nullptr) {
+      EXPECT_FALSE(std::ifstream(GetProfilePath()).good());
+    } else {
+      EXPECT_EQ(ReadProfile(), row.after != nullptr ? row.after : row.before);
+    }
+  }
 }
 
 TEST_F(ProfileValue, WriterWithAnEmptyOrNullKeyChangesNothing) {
   const std::string before = ReadProfile();
-  WriteProfileValue("Values", "", "x", GetProfilePath());
-  WriteProfileValue("Values", nullptr, "x", GetProfilePath());  // would remove the whole section
+  EXPECT_TRUE(WriteProfileValue("Values", "", "x", GetProfilePath()));
+  EXPECT_TRUE(WriteProfileValue("Values", nullptr, "x", GetProfilePath()));  // would name the whole section
   EXPECT_EQ(ReadProfile(), before);
 }

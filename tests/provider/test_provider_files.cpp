@@ -2,8 +2,10 @@
 // calls are carried on, modes and owners survive a rewrite, stale temporaries are cleaned up, links
 // are written through. That concurrent writers lose no update is the stress tests' (tests/stress).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 
 #include <cerrno>
 #include <functional>
@@ -24,6 +26,7 @@ using platform::provider::SystemCalls;
 
 constexpr uid_t kNobody = 65534;
 constexpr const char* kBefore = "; keep\n[Brontel]\nMServer=a\n";
+constexpr const char* kTwoKeys = "; keep\n[Brontel]\nMServer=a\nLast=z\n";
 
 // Failing stand-ins for the system calls; each fails the way a full disk or a broken mount would.
 int OpenTempFails(int dir, const char* path, int flags, mode_t mode) {
@@ -45,10 +48,8 @@ int FstatFails(int fd, struct stat* status) {
   if (rc == 0 && (status->st_mode & S_IFMT) == kKind) return errno = EIO, -1;
   return rc;
 }
-int AccessCheckFails(int, const char*, int, int) { return errno = EIO, -1; }
-int AccessRefused(int, const char*, int, int) { return errno = EACCES, -1; }
 int UnlinkFails(int, const char*, int) { return errno = EBUSY, -1; }
-ssize_t ReadFails(int, void*, size_t) { return errno = EIO, -1; }
+ssize_t ReadFails(int, void*, size_t, off_t) { return errno = EIO, -1; }
 ssize_t WriteFails(int, const void*, size_t) { return errno = ENOSPC, -1; }
 // Writes a few bytes, then the disk is full: a partial temporary must not replace the file.
 ssize_t WriteRunsOut(int fd, const void* buffer, size_t bytes) {
@@ -61,13 +62,11 @@ ssize_t WriteRunsOut(int fd, const void* buffer, size_t bytes) {
   return errno = ENOSPC, -1;
 }
 int FsyncFails(int) { return errno = EIO, -1; }
-int CloseFails(int fd) {
-  RealSystemCalls().close(fd);
-  return errno = EIO, -1;
-}
-int RenameFails(int, const char*, int, const char*) { return errno = EXDEV, -1; }
-int FlockFails(int, int) { return errno = ENOLCK, -1; }
+int RenameFails(int, const char*, int, const char*, unsigned) { return errno = EXDEV, -1; }
+int LockFails(int, int, struct flock*) { return errno = ENOLCK, -1; }
 int FchmodFails(int, mode_t) { return errno = EPERM, -1; }
+ssize_t ListAttributesFails(int, char*, size_t) { return errno = EIO, -1; }
+int SetAttributeFails(int, const char*, const void*, size_t, int) { return errno = ENOSPC, -1; }
 
 struct FaultCase {
   const char* label;
@@ -80,8 +79,8 @@ const FaultCase kFaults[] = {
     {"folder cannot be opened",
      [](SystemCalls& s) { s.openat = OpenFolderFails; },
      {Cause::kFolderNotWritable, EACCES}},
-    {"lock refused", [](SystemCalls& s) { s.flock = FlockFails; }, {Cause::kSystemError, ENOLCK}},
-    {"file cannot be read", [](SystemCalls& s) { s.read = ReadFails; }, {Cause::kSystemError, EIO}},
+    {"lock refused", [](SystemCalls& s) { s.lock = LockFails; }, {Cause::kSystemError, ENOLCK}},
+    {"file cannot be read", [](SystemCalls& s) { s.pread = ReadFails; }, {Cause::kSystemError, EIO}},
     {"temporary cannot be created",
      [](SystemCalls& s) { s.openat = OpenTempFails; },
      {Cause::kFolderNotWritable, EACCES}},
@@ -91,36 +90,40 @@ const FaultCase kFaults[] = {
      [](SystemCalls& s) { s.write = WriteRunsOut; },
      {Cause::kDiskFull, ENOSPC}},
     {"flush fails", [](SystemCalls& s) { s.fsync = FsyncFails; }, {Cause::kSystemError, EIO}},
-    {"close reports a lost write", [](SystemCalls& s) { s.close = CloseFails; }, {Cause::kSystemError, EIO}},
-    {"rename fails", [](SystemCalls& s) { s.renameat = RenameFails; }, {Cause::kSystemError, EXDEV}},
+    {"rename fails", [](SystemCalls& s) { s.renameat2 = RenameFails; }, {Cause::kSystemError, EXDEV}},
+    {"attributes cannot be listed",
+     [](SystemCalls& s) { s.flistxattr = ListAttributesFails; },
+     {Cause::kSystemError, EIO}},
+    {"an attribute cannot be set",
+     [](SystemCalls& s) { s.fsetxattr = SetAttributeFails; },
+     {Cause::kDiskFull, ENOSPC}},
     {"folder identity cannot be read",
      [](SystemCalls& s) { s.fstat = FstatFails<S_IFDIR>; },
      {Cause::kSystemError, EIO}},
-    {"file cannot be opened for reading",
+    {"file cannot be opened for writing",
      [](SystemCalls& s) { s.openat = OpenFileFails; },
      {Cause::kUnreadable, EACCES}},
     {"file status cannot be read",
      [](SystemCalls& s) { s.fstat = FstatFails<S_IFREG>; },
      {Cause::kSystemError, EIO}},
-    {"write access cannot be checked",
-     [](SystemCalls& s) { s.faccessat = AccessCheckFails; },
-     {Cause::kSystemError, EIO}},
-    {"write access refused", [](SystemCalls& s) { s.faccessat = AccessRefused; }, {Cause::kReadOnly, EACCES}},
     {"rename fails and the temporary cannot be removed",
      [](SystemCalls& s) {
-       s.renameat = RenameFails;
+       s.renameat2 = RenameFails;
        s.unlinkat = UnlinkFails;
      },
      {Cause::kSystemError, EXDEV},
-     2},
+     3},
 };
 
 using ProviderFiles = ProviderFolder;
 
+// Each kind of write (a value, a section deleted, a key moved last) meets each failure: it reports
+// it, the file stays byte for byte with every entry and attribute, and the next write goes through.
 TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
   for (const FaultCase& fault : kFaults) {
     SCOPED_TRACE(fault.label);
-    Put(kBefore);
+    Put(kTwoKeys);
+    const bool attributes = ::setxattr(path_.c_str(), "user.origin", "ops", 3, 0) == 0;
     {
       ScopedSystemCalls calls;
       fault.inject(*calls);
@@ -129,17 +132,23 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
       EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
       EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", nullptr, nullptr, path_.c_str()));
       EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
+      EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
+      EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
     }
-    EXPECT_EQ(Take(), kBefore);
+    EXPECT_EQ(Take(), kTwoKeys);
     EXPECT_EQ(Others().size(), static_cast<size_t>(fault.tempsLeft));
     char value[8];
     EXPECT_EQ(
         platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()), 1u);
     // Nothing stays stuck: the next write goes through and clears what the failed ones left.
-    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "c", path_.c_str()));
+    EXPECT_TRUE(platform::MoveProfileKeyLast("Brontel", "MServer", "c", path_.c_str()));
     EXPECT_EQ(platform::LastProfileFailure(), ProfileFailure{});
-    EXPECT_EQ(Take(), "; keep\n[Brontel]\nMServer=c\n");
+    EXPECT_EQ(Take(), "; keep\n[Brontel]\nLast=z\nMServer=c\n");
     EXPECT_TRUE(Others().empty());
+    char origin[8] = {};
+    if (attributes) {
+      EXPECT_EQ(::getxattr(path_.c_str(), "user.origin", origin, sizeof origin), 3);
+    }
   }
 }
 
@@ -160,9 +169,10 @@ ssize_t WriteThreeBytesAtATime(int fd, const void* buffer, size_t bytes) {
 
 TEST_F(ProviderFiles, InterruptedAndShortCallsAreCarriedOn) {
   const FaultCase kCarriedOn[] = {
-      {"lock interrupted", [](SystemCalls& s) { s.flock = InterruptedOnce<&SystemCalls::flock, int, int>; }},
+      {"lock interrupted",
+       [](SystemCalls& s) { s.lock = InterruptedOnce<&SystemCalls::lock, int, int, struct flock*>; }},
       {"read interrupted",
-       [](SystemCalls& s) { s.read = InterruptedOnce<&SystemCalls::read, int, void*, size_t>; }},
+       [](SystemCalls& s) { s.pread = InterruptedOnce<&SystemCalls::pread, int, void*, size_t, off_t>; }},
       {"write interrupted",
        [](SystemCalls& s) { s.write = InterruptedOnce<&SystemCalls::write, int, const void*, size_t>; }},
       {"short writes", [](SystemCalls& s) { s.write = WriteThreeBytesAtATime; }},
@@ -184,6 +194,47 @@ TEST_F(ProviderFiles, AFailedCreationLeavesNoFile) {
   calls->fsync = FsyncFails;
   EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
   EXPECT_FALSE(Take().has_value());
+  EXPECT_TRUE(Others().empty());
+}
+
+// A new file is put in place only where none is: a file that another writer made meanwhile is not
+// replaced but written again with this write's change, also where the file system cannot rename
+// without replacing (the new file is then linked in).
+int RenameNoReplaceUnknown(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  if (flags & RENAME_NOREPLACE) return errno = EINVAL, -1;
+  return RealSystemCalls().renameat2(fromDir, from, toDir, to, flags);
+}
+int g_folderForRival = -1;
+// Another writer makes the file between this writer's look and its rename.
+int RivalMakesTheFileFirst(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  static thread_local bool made = false;
+  if (!made) {
+    made = true;
+    const int fd = ::openat(g_folderForRival, "KORVA.INI", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    (void)!::write(fd, "[R]\nr=1\n", 8);
+    ::close(fd);
+  }
+  return RealSystemCalls().renameat2(fromDir, from, toDir, to, flags);
+}
+
+TEST_F(ProviderFiles, ANewFileNeverReplacesOneMadeMeanwhile) {
+  {
+    ScopedSystemCalls calls;
+    calls->renameat2 = RenameNoReplaceUnknown;
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  }
+  EXPECT_EQ(Take(), "[S]\r\nk=v\r\n");
+  EXPECT_TRUE(Others().empty());
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+
+  g_folderForRival = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+  {
+    ScopedSystemCalls calls;
+    calls->renameat2 = RivalMakesTheFileFirst;
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  }
+  ::close(g_folderForRival);
+  EXPECT_EQ(Take(), "[R]\nr=1\n[S]\nk=v\n");
   EXPECT_TRUE(Others().empty());
 }
 
@@ -278,37 +329,98 @@ TEST_F(ProviderFiles, RefusedWritesLeaveEverythingAsItWas) {
   }
 }
 
-// The folder would allow the rename, but the file itself is read-only: it is not replaced.
-TEST_F(ProviderFiles, ReadOnlyFileIsNotRewritten) {
-  Put(kBefore);
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+// A file or folder without any write permission bit is read-only for every writer, root included
+// (whom permissions would not stop), as a read-only profile is on Windows for administrators too.
+TEST_F(ProviderFiles, ReadOnlyMeansReadOnlyForRootToo) {
+  struct Row {
+    const char* label;
+    mode_t fileMode;
+    mode_t folderMode;
+    Cause cause;
+  };
+  const Row rows[] = {{"file 0444 in an open folder", 0444, 0777, Cause::kReadOnly},
+                      {"file 0644 in a folder 0555", 0644, 0555, Cause::kFolderNotWritable}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    Put(kBefore);
+    ASSERT_EQ(::chmod(path_.c_str(), row.fileMode), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), row.folderMode), 0);
+    EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+    EXPECT_EQ(platform::LastProfileFailure().cause, row.cause);
+    EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "b", path_.c_str()));
+    EXPECT_EQ(platform::LastProfileFailure().cause, row.cause);
+    EXPECT_FALSE(WritesAsUnprivilegedUser(path_));
+    ASSERT_EQ(::chmod(folder_.c_str(), 0700), 0);
+    EXPECT_EQ(Take(), kBefore);
+    EXPECT_TRUE(Others().empty());
+    ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
   }
-  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
-  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
-  EXPECT_FALSE(WritesAsUnprivilegedUser(path_));
-  EXPECT_EQ(Take(), kBefore);
-  EXPECT_TRUE(Others().empty());
 }
 
-TEST_F(ProviderFiles, StaleTemporariesOfDeadWritersAreRemoved) {
-  pid_t dead = ::fork();
-  ASSERT_GE(dead, 0);
-  if (dead == 0) ::_exit(0);
-  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+// A file with another hard link is not replaced: the rename would cut it off from its other name,
+// which would keep the old text. The write fails with its reason and both names keep the file.
+TEST_F(ProviderFiles, AFileWithOtherHardLinksIsRefused) {
+  Put(kTwoKeys);
+  const std::string other = folder_ + "/linked.ini";
+  ASSERT_EQ(::link(path_.c_str(), other.c_str()), 0);
+  EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+  EXPECT_EQ(platform::LastProfileFailure(), ProfileFailure{Cause::kHardLinks});
+  EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "a", path_.c_str()));
+  EXPECT_EQ(Take(), kTwoKeys);
+  struct stat one;
+  struct stat two;
+  ASSERT_EQ(::stat(path_.c_str(), &one), 0);
+  ASSERT_EQ(::stat(other.c_str(), &two), 0);
+  EXPECT_EQ(one.st_ino, two.st_ino);
+  ASSERT_EQ(::unlink(other.c_str()), 0);
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+}
+
+// A writer that stops for good halfway through its temporary, to be killed there.
+int g_stoppedWriterReady = -1;  // the pipe it reports on once its temporary holds bytes
+ssize_t WriteSomeThenStop(int fd, const void* buffer, size_t bytes) {
+  RealSystemCalls().write(fd, buffer, bytes < 4 ? bytes : 4);
+  RealSystemCalls().write(g_stoppedWriterReady, "x", 1);
+  for (;;) ::pause();
+}
+
+// Under the writers' lock no other writer is mid-write, so every temporary of the file is left over,
+// whatever process id it names: here that of a writer killed and not yet reaped, which is still taken,
+// and that of a process that is alive.
+TEST_F(ProviderFiles, TemporariesOfKilledWritersAreRemoved) {
+  Put(kBefore);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    g_stoppedWriterReady = ready[1];
+    platform::provider::Sys().write = WriteSomeThenStop;
+    platform::WritePrivateProfileStringA("Brontel", "MServer", "never", path_.c_str());
+    ::_exit(0);
+  }
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_EQ(::kill(writer, SIGKILL), 0);
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(writer), &info, WEXITED | WNOWAIT), 0);  // dead, not reaped
   using platform::provider::TempName;
-  const std::string deadTemp = TempName("KORVA.INI", dead, 7);
-  const std::string liveTemp = TempName("KORVA.INI", 1, 3);      // pid 1 is always alive
-  const std::string otherFile = TempName("OTHER.INI", dead, 1);  // another profile's
+  const std::string liveTemp = TempName("KORVA.INI", 1, 3);
+  const std::string otherFile = TempName("OTHER.INI", writer, 1);  // another profile's
   const std::string notOurs = ".KORVA.INI.tmp.x.1";
-  for (const std::string& name : {deadTemp, liveTemp, otherFile, notOurs})
-    Put(folder_ + "/" + name, "half a fi");
-  EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  for (const std::string& name : {liveTemp, otherFile, notOurs}) Put(folder_ + "/" + name, "half a fi");
+  ASSERT_EQ(Others().size(), 4u) << "the killed writer's temporary is there";
+
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
   std::vector<std::string> left = Others();
   std::sort(left.begin(), left.end());
-  std::vector<std::string> expected = {liveTemp, otherFile, notOurs};
+  std::vector<std::string> expected = {otherFile, notOurs};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
+  EXPECT_EQ(Take(), "; keep\n[Brontel]\nMServer=b\n");
+  ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
 }
 
 TEST_F(ProviderFiles, WritesGoThroughALinkToItsFile) {

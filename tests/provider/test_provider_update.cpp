@@ -1,31 +1,87 @@
-// The update lock around a read and the write that depends on it: other writers are held off while it
-// lasts, while this thread's own writes inside go through, whatever spelling names the folder.
+// The writers' lock: an update holds other writers off around a read and the write that depends on
+// it, while this thread's own writes inside go through, whatever spelling names the file; only a writer
+// can hold it (a reader's lock on the folder stops no one); and a writer held off past the wait limit
+// fails instead of waiting for ever.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 
 #include "platform/platform.h"
+#include "platform/posix/provider/writer_lock.h"
+#include "platform/profile_failure.h"
+#include "tests/provider/profile_failure_print.h"
 #include "tests/support/provider_folder.h"
 
 namespace {
 
 // A write that waits for its own thread's lock never returns: end the program instead of the test run.
 constexpr unsigned kDeadlockSeconds = 20;
+constexpr uid_t kNobody = 65534;
 
-// Whether another writer (a lock through a description of its own) could lock the folder right now.
-bool FolderFree(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Whether another writer (a lock through a description of its own) could lock the file right now.
+bool FileFree(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  const bool free = ::fcntl(fd, F_OFD_SETLK, &range) == 0;
   const int error = errno;
   ::close(fd);
-  EXPECT_TRUE(free || error == EWOULDBLOCK);
+  EXPECT_TRUE(free || error == EAGAIN);
   return free;
 }
 
-using ProviderUpdate = ProviderFolder;
+// Runs body in a child process, which reports on a pipe when it holds what it takes and then keeps it
+// until the parent closes its end of a second pipe.
+class Holder {
+ public:
+  template <typename Body>
+  explicit Holder(Body body) {
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(release[1]);
+      const char held = body() ? 'y' : 'n';
+      (void)!::write(ready[1], &held, 1);
+      char byte;
+      (void)!::read(release[0], &byte, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char held = 'n';
+    holding_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
+    ::close(ready[0]);
+    release_ = release[1];
+  }
+  ~Holder() {
+    ::close(release_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  bool Holding() const { return holding_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool holding_ = false;
+};
+
+class ProviderUpdate : public ProviderFolder {
+ protected:
+  // Waits of these tests are short; a writer held off fails after this, not after ten seconds.
+  void SetUp() override { platform::provider::SetLockWaitLimit(std::chrono::milliseconds(200)); }
+  void TearDown() override {
+    platform::provider::SetLockWaitLimit(std::chrono::milliseconds(platform::kProfileLockWaitMs));
+  }
+};
 
 TEST_F(ProviderUpdate, HoldsOtherWritersOffAndLetsItsOwnThrough) {
   ASSERT_EQ(::symlink(folder_.c_str(), (folder_ + "/same").c_str()), 0);
@@ -34,34 +90,82 @@ TEST_F(ProviderUpdate, HoldsOtherWritersOffAndLetsItsOwnThrough) {
   {
     platform::ProfileUpdate update(path_.c_str());
     ASSERT_TRUE(update.Held());
-    EXPECT_FALSE(FolderFree(folder_));
+    EXPECT_FALSE(FileFree(path_));
     const std::string spellings[] = {path_, folder_ + "/./KORVA.INI", folder_ + "/same/KORVA.INI"};
     for (const std::string& spelling : spellings) {
       SCOPED_TRACE(spelling);
       EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "Via", spelling.c_str(), spelling.c_str()));
-      EXPECT_FALSE(FolderFree(folder_)) << "the inner write must not end the update";
+      EXPECT_FALSE(FileFree(path_)) << "the lock must pass to the new file and the update go on";
     }
     {
       platform::ProfileUpdate inner(path_.c_str());
       EXPECT_TRUE(inner.Held());
     }
-    EXPECT_FALSE(FolderFree(folder_)) << "an inner update must not end the outer one";
+    EXPECT_FALSE(FileFree(path_)) << "an inner update must not end the outer one";
     EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer..", nullptr, path_.c_str()));
   }
   ::alarm(0);
-  EXPECT_TRUE(FolderFree(folder_));
+  EXPECT_TRUE(FileFree(path_));
   EXPECT_EQ(Take(), "[Brontel]\nVia=" + folder_ + "/same/KORVA.INI\n");
 }
 
 TEST_F(ProviderUpdate, NotHeldWhereNoWriteCouldGo) {
   const std::string missing = folder_ + "/none/KORVA.INI";
-  const char* const kFiles[] = {nullptr, "", missing.c_str()};
+  const char* const kFiles[] = {nullptr, "", missing.c_str(), path_.c_str()};  // the last: no file yet
   for (const char* file : kFiles) {
     SCOPED_TRACE(file != nullptr ? file : "(null)");
     platform::ProfileUpdate update(file);
     EXPECT_FALSE(update.Held());
   }
-  EXPECT_TRUE(FolderFree(folder_));
+}
+
+// Another user who may only read takes the old kind of lock on the folder, and tries the writers' lock
+// through the only descriptor he can open: the lock is refused him, and writers go on.
+TEST_F(ProviderUpdate, AReaderCannotStopTheWriters) {
+  Put("[Brontel]\nMServer=a\n");
+  ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+  const std::string folder = folder_;
+  const std::string path = path_;
+  Holder reader([&folder, &path] {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return false;
+    if (::open(path.c_str(), O_RDWR) >= 0) return false;  // not a reader only
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int file = ::open(path.c_str(), O_RDONLY);
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    return ::flock(dir, LOCK_EX) == 0 && ::fcntl(file, F_OFD_SETLK, &range) != 0 && errno == EBADF;
+  });
+  ASSERT_TRUE(reader.Holding()) << "the reader took the folder's lock and was refused the writers' lock";
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+  EXPECT_TRUE(platform::MoveProfileKeyLast("Brontel", "MServer", "c", path_.c_str()));
+  EXPECT_EQ(Take(), "[Brontel]\nMServer=c\n");
+}
+
+// A writer in another process holds the lock (an update, as a command around several writes holds
+// it): each write gives up after the wait limit, says so, and leaves the file; once the holder is done,
+// writes go through.
+TEST_F(ProviderUpdate, AWriterHeldOffPastTheLimitFailsAndSaysWhy) {
+  constexpr char kBefore[] = "[Servers]\nA=1\nB=2\n";
+  Put(kBefore);
+  const std::string path = path_;
+  std::optional<Holder> writer;
+  writer.emplace([&path] {
+    static platform::ProfileUpdate* update = new platform::ProfileUpdate(path.c_str());
+    return update->Held();
+  });
+  ASSERT_TRUE(writer->Holding());
+  const platform::ProfileFailure locked{platform::ProfileCause::kLocked};
+  EXPECT_FALSE(platform::WritePrivateProfileStringA("Servers", "A", "x", path_.c_str()));
+  EXPECT_EQ(platform::LastProfileFailure(), locked);
+  EXPECT_EQ(platform::DescribeProfileFailure(locked), "profile locked by another process");
+  EXPECT_FALSE(platform::MoveProfileKeyLast("Servers", "A", "1", path_.c_str()));
+  EXPECT_EQ(platform::LastProfileFailure(), locked);
+  EXPECT_FALSE(platform::ProfileUpdate(path_.c_str()).Held());
+  EXPECT_EQ(Take(), kBefore);
+  writer.reset();
+  EXPECT_TRUE(platform::MoveProfileKeyLast("Servers", "A", "1", path_.c_str()));
+  EXPECT_EQ(Take(), "[Servers]\nB=2\nA=1\n");
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TerminalOutcome RunOnTerminal(const std::function<std::string()>& body,
       break;
     }
     from = outcome.screen.find(step.waitFor, from) + step.waitFor.size();
+    if (step.meanwhile) step.meanwhile();
     (void)!write(master, step.keys.data(), step.keys.size());
   }
   // A child still waiting for keys after the last step would never end: it is killed.

@@ -8,6 +8,7 @@
 struct TerminalStep {
   std::string waitFor;  // typed only once the screen shows this text since the previous step
   std::string keys;
+  std::function<void()> meanwhile = {};  // done once the text shows, before the keys are typed
 };
 
 struct TerminalOutcome {

@@ -1,13 +1,17 @@
 // qlogin login, credentials and server add --password as a person at a terminal and a script see
-// them: the choice made on the terminal, the lines printed, the exit status, the file afterwards; and
-// no waiting where there is no terminal.
+// them: the choice made on the terminal, the lines printed, the exit status, the file afterwards (its
+// metadata after qlogin set included); and no waiting where there is no terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +86,89 @@ TEST(QloginLogin, ChoiceOnTheTerminal) {
   }
 }
 
+// The chosen server is moved last as one replacement of the file: where the file may shrink but not
+// be written whole again (a full disk, a quota; here a file-size limit, whose signal is ignored as a
+// program that handles its write errors would), it stays byte for byte and the login says so.
+TEST(QloginLogin, AChoiceThatCannotBeSavedLosesNoEntry) {
+  const std::string before =
+      "[Brontel]\r\nMServer.Payroll=ALPHA,BRAVO,CHARLIE\r\n[Servers]\r\nALPHA=TCP:a,1:ua:pa\r\n"
+      "BRAVO=PIPE:b:ub:secret\r\nCHARLIE=TCP:c,3:uc:pc\r\n";
+  WriteProfile(before);
+  const auto limited = [exec = Qlogin({"login", "Payroll"}), limit = before.size() - 1] {
+    const struct rlimit size = {limit, limit};
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) return std::string("no limit");
+    return exec();
+  };
+  const TerminalOutcome outcome = RunOnTerminal(limited, {{kMenu, "bravo\r"}});
+  ASSERT_TRUE(outcome.completed) << outcome.screen;
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.screen;
+  EXPECT_TRUE(Shows(outcome, "connect: CN_NP:b[6001]\r\n")) << outcome.screen;
+  EXPECT_TRUE(Shows(outcome, "The choice could not be saved in the profile: disk full: File too large"))
+      << outcome.screen;
+  EXPECT_EQ(ReadProfile(), before);
+}
+
+// Runs qlogin without a terminal and gives its exit status.
+int RunQlogin(const std::vector<std::string>& args) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 1);
+    dup2(null, 2);
+    Qlogin(args)();
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+  std::string value(256, '\0');
+  const ssize_t size = getxattr(path.c_str(), name, value.data(), value.size());
+  value.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  return value;
+}
+
+// An access ACL in the kernel's form (version 2, then tag, permissions and id of each entry): the
+// owner and the user nobody may read and write, the group and others read.
+std::string AccessAcl() {
+  struct Entry {
+    uint16_t tag;
+    uint16_t permissions;
+    uint32_t id;
+  };
+  constexpr uint32_t kNoId = 0xFFFFFFFF;
+  const uint32_t version = 2;
+  const Entry entries[] = {
+      {0x01, 6, kNoId}, {0x02, 6, 65534}, {0x04, 4, kNoId}, {0x10, 6, kNoId}, {0x20, 4, kNoId}};
+  std::string acl(reinterpret_cast<const char*>(&version), sizeof version);
+  acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  return acl;
+}
+
+// Write access given to a service account by an ACL, and any other attribute of the file, survive the
+// rewrite of qlogin set.
+TEST(QloginSet, KeepsAclsAndExtendedAttributes) {
+  WriteProfile("[Brontel]\r\nMServer=A\r\n");
+  const std::string path = ProfileFile();
+  const std::string acl = AccessAcl();
+  if (setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "the file system here keeps no POSIX ACLs: " << strerror(errno);
+  ASSERT_EQ(setxattr(path.c_str(), "user.origin", "ops", 3, 0), 0) << strerror(errno);
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  EXPECT_EQ(RunQlogin({"set", "Brontel", "MServer", "B"}), 0);
+  EXPECT_EQ(ReadProfile(), "[Brontel]\r\nMServer=B\r\n");
+  EXPECT_EQ(Attribute(path, "system.posix_acl_access"), acl);
+  EXPECT_EQ(Attribute(path, "user.origin"), "ops");
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written in place";
+  EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
 TEST(QloginCredentials, PromptOnTheTerminal) {
   const std::string code = CodeOf("pw");
   const TerminalOutcome ok =
@@ -140,6 +227,20 @@ TEST(QloginServerAdd, PasswordAskedOnTheTerminal) {
     for (const char* typed : {"s3c", "pwOne", "pwTwo", "*"})
       EXPECT_FALSE(Shows(outcome, typed)) << outcome.screen;
   }
+}
+
+// The name is looked up again once the password is typed: a server of that name added meanwhile by
+// another writer is kept, and nothing is written over it.
+TEST(QloginServerAdd, NameTakenWhileThePasswordIsTypedIsNotWrittenTwice) {
+  WriteProfile("[Servers]\r\nA=TCP:a\r\n");
+  constexpr char kOtherWriter[] = "[Servers]\r\nA=TCP:a\r\nb=PIPE:other\r\n";
+  const TerminalOutcome outcome = RunOnTerminal(
+      Qlogin({"server", "add", "B", "--protocol", "TCP", "--host", "hb", "--password"}),
+      {{"Password: ", "pw\r", [&] { WriteProfile(kOtherWriter); }}, {"Password again: ", "pw\r"}});
+  ASSERT_TRUE(outcome.completed) << outcome.screen;
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_TRUE(Shows(outcome, "[Servers] already has b")) << outcome.screen;
+  EXPECT_EQ(ReadProfile(), kOtherWriter);
 }
 
 // A password written into a file others can read is pointed out, with the command that fixes it.

@@ -1,6 +1,7 @@
 // The server choice without its window: the selected entry in the exchange buffer, its display text,
 // and what OK and Cancel leave in the exchange buffer, the comment buffer and the profile file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -62,8 +63,7 @@ TEST(ServerChoice, OkAndCancelLeaveTheBuffersAndTheFile) {
       {"OK moves the chosen key last and cuts its comment off", "B", Button::kOk, "PIPE:hostb:userb:secret",
        "spare", "[Servers]\r\nA=TCP:a,1:ua:pa\r\nC=VXD:c\r\nB=PIPE:hostb:userb:secret ; spare\r\n"},
       {"OK with an empty name writes nothing", "", Button::kOk, "", "", kServers},
-      {"OK with a name without entry writes it empty as the last key", "Q", Button::kOk, "", "",
-       std::string(kServers) + "Q=\r\n"},
+      {"OK with a name without entry writes nothing", "Q", Button::kOk, "", "", kServers},
       {"Cancel empties the exchange buffer and leaves the file", "B", Button::kCancel, "", "left over",
        kServers},
   };
@@ -73,7 +73,7 @@ TEST(ServerChoice, OkAndCancelLeaveTheBuffersAndTheFile) {
     CopyText(g_module.comment, "left over");
     LoadServerEntry(row.name);
     if (row.button == Button::kOk) {
-      AcceptServerChoice(row.name);
+      EXPECT_TRUE(AcceptServerChoice(row.name));
     } else {
       CancelServerChoice();
     }
@@ -81,6 +81,27 @@ TEST(ServerChoice, OkAndCancelLeaveTheBuffersAndTheFile) {
     EXPECT_STREQ(g_module.comment, row.comment);
     EXPECT_EQ(ReadProfile(), row.profile);
   }
+}
+
+// An entry that cannot be moved (a profile that may not be written) stays where it is, and OK tells
+// its caller; the buffers are as after any OK, and the entry that an admin removed while the list was
+// shown is not written again.
+TEST(AcceptServerChoice, AnEntryThatCannotBeMovedStaysAndIsReported) {
+#ifndef _WIN32  // Wine run by root writes a read-only file, which Windows refuses: this half is Linux's
+  WriteProfile(kServers);
+  LoadServerEntry("B");
+  ASSERT_EQ(::chmod(ProfileFile().c_str(), 0444), 0);
+  EXPECT_FALSE(AcceptServerChoice("B"));
+  ASSERT_EQ(::chmod(ProfileFile().c_str(), 0644), 0);
+  EXPECT_STREQ(g_module.exchange, "PIPE:hostb:userb:secret");
+  EXPECT_STREQ(g_module.comment, "spare");
+  EXPECT_EQ(ReadProfile(), kServers);
+#endif
+
+  LoadServerEntry("B");
+  WriteProfile("[Servers]\r\nA=TCP:a,1:ua:pa\r\nC=VXD:c\r\n");
+  EXPECT_TRUE(AcceptServerChoice("B"));
+  EXPECT_EQ(ReadProfile(), "[Servers]\r\nA=TCP:a,1:ua:pa\r\nC=VXD:c\r\n");
 }
 
 // Rewriting what a 256-byte read saw of a longer entry would cut it in the file: it stays as it is.

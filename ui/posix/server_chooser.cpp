@@ -1,12 +1,14 @@
 // The server choice on the terminal: the dialog's list in the dialog's order with each entry's display
 // text, Enter for the first, a number or a server's name to choose, q or Escape to cancel; anything
-// else is refused and asked again. OK and Cancel do exactly what the dialog's buttons do.
+// else is refused and asked again. OK and Cancel do exactly what the dialog's buttons do; an OK whose
+// choice cannot be saved says so.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/text_copy.h"
+#include "platform/profile_failure.h"
 #include "profile/profile_limits.h"
 #include "profile/string_list.h"
 #include "profile/text_routines.h"
@@ -99,7 +101,12 @@ int RunServerDialog(void*) {
   if (pick == Pick::kChosen) {
     StringListItemText name(list, index);
     LoadServerEntry(name.text());
-    AcceptServerChoice(name.text());
+    // The choice stands either way; a person is told that the list will not remember it.
+    if (!AcceptServerChoice(name.text())) {
+      terminal.Write("The choice could not be saved in the profile: ");
+      terminal.Write(platform::DescribeProfileFailure(platform::LastProfileWriteFailure()).c_str());
+      terminal.Write("\n");
+    }
     result = 1;
   } else {
     CancelServerChoice();

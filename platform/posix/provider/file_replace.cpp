@@ -1,10 +1,9 @@
-// Folder lock, temporary file, flush and rename for the provider's writes.
+// Temporary file, metadata, flush and rename for the provider's writes.
 #include "platform/posix/provider/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/posix/provider/extended_attributes.h"
 #include "platform/posix/provider/system_calls.h"
 
 namespace platform::provider {
@@ -28,26 +28,17 @@ std::string TempPrefix(std::string_view name) {
   return prefix;
 }
 
-// The writer's pid from a temporary's name, or 0 when the name is not one of ours.
-long TempOwner(std::string_view entry, std::string_view prefix) {
-  if (entry.substr(0, prefix.size()) != prefix) return 0;
+// Whether a folder entry is a temporary of name: the prefix, a process id, '.', a serial number.
+bool IsTemp(std::string_view entry, std::string_view prefix) {
+  if (entry.substr(0, prefix.size()) != prefix) return false;
   entry.remove_prefix(prefix.size());
   long pid = 0;
   auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), pid);
-  if (error != std::errc() || end == entry.data() + entry.size() || *end != '.' || pid <= 0) return 0;
+  if (error != std::errc() || end == entry.data() + entry.size() || *end != '.' || pid <= 0) return false;
   unsigned long serial = 0;
   auto [last, serialError] = std::from_chars(end + 1, entry.data() + entry.size(), serial);
-  if (serialError != std::errc() || last != entry.data() + entry.size()) return 0;
-  return pid;
+  return serialError == std::errc() && last == entry.data() + entry.size();
 }
-
-// The folder lock this thread holds outermost, which its inner locks of the same folder share.
-struct ThreadLock {
-  int fd = -1;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-thread_local ThreadLock t_outerLock;
 
 ProfileFailure WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -60,50 +51,31 @@ ProfileFailure WriteAll(int fd, std::string_view bytes) {
   return kDone;
 }
 
+// The old file's owner (where the writer may give it), extended attributes and exact mode, past the
+// umask. Owner first: a change of owner clears setuid bits. The mode last: setting an access ACL sets
+// the group bits, which the old mode then gives back as they were.
+ProfileFailure TakeOverMetadata(int from, int to, const struct stat& old) {
+  struct stat made;
+  if (Sys().fstat(to, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+    Sys().fchown(to, old.st_uid, old.st_gid);
+  }
+  if (!CopyExtendedAttributes(from, to) || Sys().fchmod(to, old.st_mode & kModeBits) != 0)
+    return FailureOfErrno();
+  return kDone;
+}
+
+// Puts the finished temporary in name's place: over the old file, or (no old file) only where there is
+// still none, which renameat2 tells; file systems without that flag get a link and an unlink.
+int PutInPlace(int folder, const std::string& temp, const std::string& name, bool replace) {
+  if (replace) return Sys().renameat2(folder, temp.c_str(), folder, name.c_str(), 0);
+  if (Sys().renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return -1;
+  if (Sys().linkat(folder, temp.c_str(), folder, name.c_str(), 0) != 0) return -1;
+  Sys().unlinkat(folder, temp.c_str(), 0);
+  return 0;
+}
+
 }  // namespace
-
-FolderLock::FolderLock(const std::string& folder) {
-  fd_ = Sys().openat(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd_ < 0) {
-    // A missing folder says all; a path through a file keeps the system's words.
-    if (errno == ENOENT) {
-      failure_ = FailedWith(ProfileCause::kNoFolder);
-    } else {
-      failure_ = errno == ENOTDIR ? FailedWith(ProfileCause::kNoFolder, errno)
-                                  : FailureOfErrno(ProfileCause::kFolderNotWritable);
-    }
-    return;
-  }
-  // The folder's identity, not its spelling: "/x", "/x/." and a link to /x are one folder.
-  struct stat status;
-  if (Sys().fstat(fd_, &status) != 0) {
-    failure_ = FailureOfErrno();
-    return;
-  }
-  ThreadLock& outer = t_outerLock;
-  if (outer.fd >= 0 && outer.device == status.st_dev && outer.inode == status.st_ino) {
-    Sys().close(fd_);
-    fd_ = outer.fd;
-    held_ = shared_ = true;
-    return;
-  }
-  int rc;
-  do {
-    rc = Sys().flock(fd_, LOCK_EX);
-  } while (rc != 0 && errno == EINTR);
-  held_ = rc == 0;
-  if (!held_) failure_ = FailureOfErrno();
-  if (held_ && outer.fd < 0) {
-    outer = {fd_, status.st_dev, status.st_ino};
-    outer_ = true;
-  }
-}
-
-FolderLock::~FolderLock() {
-  if (shared_) return;
-  if (outer_) t_outerLock = ThreadLock{};
-  if (fd_ >= 0) Sys().close(fd_);  // closing the only descriptor releases the lock
-}
 
 std::string TempName(std::string_view name, long pid, unsigned long n) {
   std::string temp = TempPrefix(name);
@@ -121,43 +93,45 @@ void RemoveStaleTemps(int folder, std::string_view name) {
   }
   ::rewinddir(dir);
   const std::string prefix = TempPrefix(name);
-  const long self = ::getpid();
   std::vector<std::string> stale;
   while (const struct dirent* entry = ::readdir(dir)) {
-    long pid = TempOwner(entry->d_name, prefix);
-    if (pid == 0) continue;
-    if (pid == self || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
-      stale.emplace_back(entry->d_name);
+    if (IsTemp(entry->d_name, prefix)) stale.emplace_back(entry->d_name);
   }
   ::closedir(dir);
   for (const std::string& temp : stale) Sys().unlinkat(folder, temp.c_str(), 0);
 }
 
-ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view bytes,
-                           const struct stat* old) {
+ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
+                           const struct stat* old, bool* raced) {
   static std::atomic<unsigned long> serial{0};
+  *raced = false;
   const std::string temp = TempName(name, ::getpid(), ++serial);
-  const mode_t mode = old != nullptr ? (old->st_mode & kModeBits) : kNewFileMode;
-  int fd = Sys().openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  const mode_t mode = lock != nullptr ? (old->st_mode & kModeBits) : kNewFileMode;
+  // Open for reading too: a next write that shares the lock reads the file through this descriptor.
+  int fd = Sys().openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return FailureOfErrno(ProfileCause::kFolderNotWritable);
-  ProfileFailure failure;
-  if (old != nullptr) {
-    // Owner first (a change of owner clears setuid bits), then the exact mode, past the umask. Only a
-    // privileged writer may give the file to someone else; otherwise the writer keeps it.
-    struct stat made;
-    if (Sys().fstat(fd, &made) == 0 && (made.st_uid != old->st_uid || made.st_gid != old->st_gid)) {
-      Sys().fchown(fd, old->st_uid, old->st_gid);
-    }
-    if (Sys().fchmod(fd, mode) != 0) failure = FailureOfErrno();
-  }
+  // Locked before it is in place, so that the lock never leaves the file while the holder goes on.
+  ProfileFailure failure = LockNewFile(fd);
+  if (failure == kDone && lock != nullptr) failure = TakeOverMetadata(lock->File(), fd, *old);
   if (failure == kDone) failure = WriteAll(fd, bytes);
   if (failure == kDone && Sys().fsync(fd) != 0) failure = FailureOfErrno();
-  if (Sys().close(fd) != 0 && failure == kDone) failure = FailureOfErrno();
-  if (failure == kDone && Sys().renameat(folder, temp.c_str(), folder, name.c_str()) != 0)
+  struct stat made;
+  if (failure == kDone && Sys().fstat(fd, &made) != 0) failure = FailureOfErrno();
+  if (failure == kDone && PutInPlace(folder, temp, name, lock != nullptr) != 0) {
+    // Without an old file, a name taken meanwhile, or a temporary removed by a writer that locked the
+    // file meanwhile, means that another writer came first.
+    *raced = lock == nullptr && (errno == EEXIST || errno == ENOENT);
     failure = FailureOfErrno(ProfileCause::kFolderNotWritable);
+  }
   if (failure != kDone) {
+    Sys().close(fd);
     Sys().unlinkat(folder, temp.c_str(), 0);
     return failure;
+  }
+  if (lock != nullptr) {
+    lock->Adopt(fd, made);
+  } else {
+    Sys().close(fd);
   }
   Sys().fsync(folder);  // makes the rename itself durable; the file is already whole either way
   return kDone;

@@ -25,6 +25,26 @@ std::string KeyLine(std::string_view key, std::string_view value, std::string_vi
   return line;
 }
 
+// Where a new key goes: right after the section's last entry line (before trailing comments and blank
+// lines), or right after the header when the section has no entries. The line skipped is left out.
+uint32_t LastEntryLine(const ParsedProfile& profile, const SectionSpan& span, int64_t skipped) {
+  uint32_t after = span.header;
+  for (uint32_t i = span.header + 1; i < span.stop; ++i) {
+    LineKind kind = profile.lines[i].kind;
+    if ((kind == LineKind::kKey || kind == LineKind::kEntry) && i != skipped) after = i;
+  }
+  return after;
+}
+
+// The text of a new key line put after anchor, with a line break first when anchor was an unterminated
+// last line.
+std::string NewKeyText(const ParsedProfile& profile, const Line& anchor, const ProfileEdit& edit) {
+  std::string text;
+  if (anchor.next == anchor.end) text.append(profile.eol);
+  text.append(KeyLine(TrimCallerName(edit.key), edit.value, profile.eol));
+  return text;
+}
+
 bool AddSection(const ParsedProfile& profile, const ProfileEdit& edit, std::string* out) {
   const std::string& bytes = profile.bytes;
   *out = bytes;
@@ -46,18 +66,36 @@ bool SetKey(const ParsedProfile& profile, const SectionSpan& span, const Profile
     Splice(profile, line.begin, line.next, text, out);
     return true;
   }
-  // A new key goes right after the section's last entry line (before trailing comments and blank
-  // lines), or right after the header when the section has no entries.
-  uint32_t after = span.header;
-  for (uint32_t i = span.header + 1; i < span.stop; ++i) {
-    LineKind kind = profile.lines[i].kind;
-    if (kind == LineKind::kKey || kind == LineKind::kEntry) after = i;
+  const Line& anchor = profile.lines[LastEntryLine(profile, span, -1)];
+  Splice(profile, anchor.next, anchor.next, NewKeyText(profile, anchor, edit), out);
+  return true;
+}
+
+// Removes the key's line and writes it again after the last entry line of what is left: what a delete
+// and then a write of the key give, made in one splice.
+bool MoveKeyLast(const ParsedProfile& profile, const SectionSpan& span, const ProfileEdit& edit,
+                 std::string* out) {
+  const int64_t found = FindKeyLine(profile, span, edit.key);
+  if (found < 0) return false;
+  const Line& moved = profile.lines[static_cast<size_t>(found)];
+  const Line& anchor = profile.lines[LastEntryLine(profile, span, found)];
+  const std::string text = NewKeyText(profile, anchor, edit);
+  const std::string& bytes = profile.bytes;
+  std::string result;
+  result.reserve(bytes.size() + text.size());
+  if (anchor.begin > moved.begin) {
+    result.append(bytes, 0, moved.begin);
+    result.append(bytes, moved.next, anchor.next - moved.next);
+    result.append(text);
+    result.append(bytes, anchor.next, std::string::npos);
+  } else {
+    result.append(bytes, 0, anchor.next);
+    result.append(text);
+    result.append(bytes, anchor.next, moved.begin - anchor.next);
+    result.append(bytes, moved.next, std::string::npos);
   }
-  const Line& anchor = profile.lines[after];
-  std::string text;
-  if (anchor.next == anchor.end) text.append(profile.eol);  // the anchor was an unterminated last line
-  text.append(KeyLine(TrimCallerName(edit.key), edit.value, profile.eol));
-  Splice(profile, anchor.next, anchor.next, text, out);
+  if (result == bytes) return false;
+  *out = std::move(result);
   return true;
 }
 
@@ -87,6 +125,8 @@ bool EditProfile(const ParsedProfile& profile, const ProfileEdit& edit, std::str
       return span == nullptr ? AddSection(profile, edit, out) : SetKey(profile, *span, edit, out);
     case EditKind::kDeleteSection:
       return span != nullptr && DeleteSection(profile, *span, out);
+    case EditKind::kMoveLast:
+      return span != nullptr && MoveKeyLast(profile, *span, edit, out);
     case EditKind::kDeleteKey: {
       if (span == nullptr) return false;
       int64_t found = FindKeyLine(profile, *span, edit.key);

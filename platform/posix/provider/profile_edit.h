@@ -12,6 +12,8 @@ enum class EditKind {
   kSet,            // section, key and value: replace the key's line or add the key (and section)
   kDeleteKey,      // the first matching key line of the first matching section goes
   kDeleteSection,  // its header and its entry lines go; comments and blank lines stay
+  kMoveLast,       // the first matching key line goes and key=value follows the section's last key line;
+                   // a key the section does not hold is not written
 };
 
 struct ProfileEdit {
@@ -22,7 +24,8 @@ struct ProfileEdit {
 };
 
 // Applies the edit to the profile's bytes. Returns false (and leaves out alone) when the bytes would
-// not change: a missing key or section to delete, or a value already stored as it would be written.
+// not change: a missing key or section to delete or move, or a value already stored as it would be
+// written (a key to move already last, as it would be written).
 // Lines written here end with the file's first line break.
 bool EditProfile(const ParsedProfile& profile, const ProfileEdit& edit, std::string* out);
 

@@ -121,35 +121,31 @@ ProfileFailure ReadWholeFile(int dir, const char* name, std::string* bytes, stru
     if (errno == ENXIO) return FailedWith(ProfileCause::kNotRegularFile, errno);  // a socket, a device
     return FailureOfErrno(ProfileCause::kUnreadable);
   }
-  ProfileFailure outcome = Sys().fstat(fd, status) == 0 ? RefusedKind(*status) : FailureOfErrno();
-  if (!outcome.Failed()) {
-    bytes->clear();
-    bytes->resize(static_cast<size_t>(status->st_size) + 1);
-    size_t used = 0;
-    for (;;) {
-      if (used == bytes->size()) {
-        if (used > kMaxProfileBytes) {
-          outcome = FailedWith(ProfileCause::kTooLarge);
-          break;
-        }
-        bytes->resize(used + kReadChunk);
-      }
-      ssize_t got = Sys().read(fd, bytes->data() + used, bytes->size() - used);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        outcome = FailureOfErrno(ProfileCause::kUnreadable);
-        break;
-      }
-      if (got == 0) {
-        bytes->resize(used);
-        if (used > kMaxProfileBytes) outcome = FailedWith(ProfileCause::kTooLarge);
-        break;
-      }
-      used += static_cast<size_t>(got);
-    }
-  }
+  const ProfileFailure outcome = ReadOpenFile(fd, bytes, status);
   Sys().close(fd);
   return outcome;
+}
+
+ProfileFailure ReadOpenFile(int fd, std::string* bytes, struct stat* status) {
+  if (Sys().fstat(fd, status) != 0) return FailureOfErrno();
+  if (ProfileFailure kind = RefusedKind(*status); kind.Failed()) return kind;
+  bytes->clear();
+  bytes->resize(static_cast<size_t>(status->st_size) + 1);
+  size_t used = 0;
+  for (;;) {
+    if (used == bytes->size()) {
+      if (used > kMaxProfileBytes) return FailedWith(ProfileCause::kTooLarge);
+      bytes->resize(used + kReadChunk);
+    }
+    ssize_t got = Sys().pread(fd, bytes->data() + used, bytes->size() - used, static_cast<off_t>(used));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return FailureOfErrno(ProfileCause::kUnreadable);
+    if (got == 0) {
+      bytes->resize(used);
+      return used > kMaxProfileBytes ? FailedWith(ProfileCause::kTooLarge) : kDone;
+    }
+    used += static_cast<size_t>(got);
+  }
 }
 
 std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileFailure* why) {

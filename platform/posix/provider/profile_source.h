@@ -25,10 +25,15 @@ bool ResolveProfilePath(const char* file, ProfilePath* out);
 // turns path into the link's target. kBadLink for a dangling or looping link (nothing sound to replace).
 ProfileFailure FollowLink(ProfilePath* path);
 
+// Why a file of this status is not read as a profile (a folder, no regular file, too large); kNone.
+ProfileFailure RefusedKind(const struct stat& status);
+
 // Reads the whole file name (relative to the folder descriptor dir) into bytes and its status: kNone,
 // kMissing when there is no file, or why it could not be read. Only a regular file of at most
 // kMaxProfileBytes is read; a FIFO is never waited on.
 ProfileFailure ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status);
+// The same for a file already open (from its first byte, whatever the descriptor's offset).
+ProfileFailure ReadOpenFile(int fd, std::string* bytes, struct stat* status);
 
 // The parsed profile as the file is now, or null (with why) when it is missing or unreadable. The cached
 // parse is used only while the file's identity (device, inode), size, mtime and ctime (ns) are unchanged, and

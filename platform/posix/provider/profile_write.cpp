@@ -1,5 +1,6 @@
-// WritePrivateProfileStringA on Linux: read, edit in place and replace the file atomically, all under
-// the folder lock so that concurrent writers (threads or processes) never lose each other's updates.
+// WritePrivateProfileStringA and MoveProfileKeyLast on Linux: read, edit in place and replace the file
+// atomically, all under the writers' lock so that concurrent writers (threads or processes) never lose
+// each other's updates.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,64 +14,97 @@
 #include "platform/posix/provider/profile_failures.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/posix/provider/system_calls.h"
+#include "platform/posix/provider/writer_lock.h"
 
 namespace platform {
 namespace {
+
+using provider::Sys;
+
+// Tries at making a new file while other writers make it too: each lost race finds the file there
+// the next time, so a second try is the most a writer normally needs.
+constexpr int kCreationTries = 4;
+
+// Permission bits any of which makes a file or folder writable for someone.
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 // A line break inside a name or value would write lines of its own (another key, another section
 // header), so such writes are refused instead of injected into the file.
 bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
-// The write, step by step, each step saying why it failed.
-ProfileFailure WriteProfileString(const char* section, const char* key, const char* value, const char* file) {
-  if (HasLineBreak(section) || HasLineBreak(key) || (key != nullptr && HasLineBreak(value)))
-    return provider::FailedWith(ProfileCause::kLineBreak);
+// Why an existing file may not be rewritten; kNone when it may. A file or folder without any write
+// permission bit is read-only for everyone, root included, as an administrator's read-only profile is
+// on Windows. A file with other hard links is refused: the rename would cut it off from its other
+// names, which keep the old text, and writing it in place would give up atomicity.
+ProfileFailure RefusalOf(const struct stat* file, const struct stat& folder) {
+  if ((folder.st_mode & kWriteBits) == 0) return provider::FailedWith(ProfileCause::kFolderNotWritable);
+  if (file == nullptr) return provider::kDone;
+  if ((file->st_mode & kWriteBits) == 0) return provider::FailedWith(ProfileCause::kReadOnly);
+  if (file->st_nlink > 1) return provider::FailedWith(ProfileCause::kHardLinks);
+  return provider::kDone;
+}
 
-  provider::ProfilePath named;
-  if (!provider::ResolveProfilePath(file, &named)) return provider::FailedWith(ProfileCause::kNoFileName);
-  provider::ProfilePath path = named;
-  if (ProfileFailure link = provider::FollowLink(&path); link.Failed()) return link;
-
-  provider::FolderLock lock(path.folder);
-  if (!lock.Held()) return lock.Failure();
-  provider::RemoveStaleTemps(lock.Folder(), path.name);
-
+// One read, edit and replacement under the lock; *raced: another writer made the file first.
+ProfileFailure EditOnce(int folder, const std::string& name, const provider::ProfileEdit& edit, bool* raced) {
+  *raced = false;
+  provider::WriterLock lock(folder, name.c_str());
+  if (lock.Outcome() == provider::LockOutcome::kFailed) return lock.Failure();
+  const bool missing = lock.Outcome() == provider::LockOutcome::kMissing;
   std::string bytes;
-  struct stat status;
-  const ProfileFailure read = provider::ReadWholeFile(lock.Folder(), path.name.c_str(), &bytes, &status);
-  if (read.Failed()) return read;
-  const bool missing = read.cause == ProfileCause::kMissing;
+  struct stat status {};
+  if (!missing) {
+    provider::RemoveStaleTemps(folder, name);
+    if (ProfileFailure read = provider::ReadOpenFile(lock.File(), &bytes, &status); read.Failed())
+      return read;
+  }
+  struct stat folderStatus;
+  if (Sys().fstat(folder, &folderStatus) != 0) return provider::FailureOfErrno();
+  if (ProfileFailure refusal = RefusalOf(missing ? nullptr : &status, folderStatus); refusal.Failed())
+    return refusal;
   // A UTF-16LE file is edited as its UTF-8 text and written back in UTF-16LE, as Windows keeps it; only
   // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
   const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
   if (!parsed.rewritable) return provider::FailedWith(ProfileCause::kUtf16NotRewritable);
-  // A file the caller may not write stays as it is, as on Windows, though the folder would allow the
-  // rename: a read-only profile is how an administrator freezes it.
-  if (!missing && provider::Sys().faccessat(lock.Folder(), path.name.c_str(), W_OK, AT_EACCESS) != 0)
-    return provider::FailureOfErrno(ProfileCause::kReadOnly);
-
-  provider::ProfileEdit edit{provider::EditKind::kSet, section, key != nullptr ? key : "",
-                             value != nullptr ? value : ""};
-  if (key == nullptr) {
-    edit.kind = provider::EditKind::kDeleteSection;
-  } else if (value == nullptr) {
-    edit.kind = provider::EditKind::kDeleteKey;
-  }
   std::string changed;
   if (!provider::EditProfile(parsed, edit, &changed)) {
-    if (!missing) return provider::kDone;  // nothing to change: the file is not touched
-    // A deletion in a missing file leaves an empty file behind, as on Windows.
+    // Nothing to change: the file is not touched. A deletion in a missing file leaves an empty file
+    // behind, as on Windows; a move has nothing to move and makes nothing.
+    if (!missing || edit.kind == provider::EditKind::kMoveLast) return provider::kDone;
   }
   if (parsed.encoding == ProfileEncoding::kUtf16Le) {
     // A file of nothing but its mark gains a line break before its first section, as on Windows.
     if (parsed.bytes.empty() && !changed.empty()) changed.insert(0, parsed.eol);
     changed = provider::Utf16LeFile(changed);
   }
-  const ProfileFailure replaced =
-      provider::ReplaceFile(lock.Folder(), path.name, changed, missing ? nullptr : &status);
+  return provider::ReplaceFile(folder, name, changed, missing ? nullptr : &lock, &status, raced);
+}
+
+// Applies one edit to the profile file, whole or not at all, and says why not.
+ProfileFailure WriteEdit(const char* file, const provider::ProfileEdit& edit) {
+  provider::ProfilePath named;
+  if (!provider::ResolveProfilePath(file, &named)) return provider::FailedWith(ProfileCause::kNoFileName);
+  provider::ProfilePath path = named;
+  if (ProfileFailure link = provider::FollowLink(&path); link.Failed()) return link;
+  const int folder = Sys().openat(AT_FDCWD, path.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (folder < 0) {
+    // A missing folder says all; a path through a file keeps the system's words.
+    if (errno == ENOENT) return provider::FailedWith(ProfileCause::kNoFolder);
+    return errno == ENOTDIR ? provider::FailedWith(ProfileCause::kNoFolder, errno)
+                            : provider::FailureOfErrno(ProfileCause::kFolderNotWritable);
+  }
+  ProfileFailure outcome;
+  bool raced = true;
+  for (int tries = 0; raced && tries < kCreationTries; ++tries)
+    outcome = EditOnce(folder, path.name, edit, &raced);
+  Sys().close(folder);
   provider::ForgetProfile(named.full);
   provider::ForgetProfile(path.full);
-  return replaced;
+  return outcome;
+}
+
+// The line-break check shared by both writes: such a name or value is refused, not injected.
+bool AnyLineBreak(const char* section, const char* key, const char* value) {
+  return HasLineBreak(section) || HasLineBreak(key) || (key != nullptr && HasLineBreak(value));
 }
 
 }  // namespace
@@ -78,11 +112,35 @@ ProfileFailure WriteProfileString(const char* section, const char* key, const ch
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
   // No section: with no key either it is the "flush" call, which succeeds on Windows; otherwise false.
   if (section == nullptr) {
-    provider::Record(key == nullptr ? provider::kDone
-                                    : provider::FailedWith(ProfileCause::kSystemError, EINVAL));
+    provider::Record(
+        key == nullptr ? provider::kDone : provider::FailedWith(ProfileCause::kSystemError, EINVAL),
+        provider::ProfileCall::kWrite);
     return key == nullptr;
   }
-  return !provider::Record(WriteProfileString(section, key, value, file), provider::ProfileCall::kWrite)
+  if (AnyLineBreak(section, key, value))
+    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak), provider::ProfileCall::kWrite)
+                .Failed();
+  provider::ProfileEdit edit{provider::EditKind::kSet, section, key != nullptr ? key : "",
+                             value != nullptr ? value : ""};
+  if (key == nullptr) {
+    edit.kind = provider::EditKind::kDeleteSection;
+  } else if (value == nullptr) {
+    edit.kind = provider::EditKind::kDeleteKey;
+  }
+  return !provider::Record(WriteEdit(file, edit), provider::ProfileCall::kWrite).Failed();
+}
+
+bool MoveProfileKeyLast(const char* section, const char* key, const char* value, const char* file) {
+  if (section == nullptr || key == nullptr || value == nullptr) {
+    return !provider::Record(provider::FailedWith(ProfileCause::kSystemError, EINVAL),
+                             provider::ProfileCall::kWrite)
+                .Failed();
+  }
+  if (AnyLineBreak(section, key, value))
+    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak), provider::ProfileCall::kWrite)
+                .Failed();
+  return !provider::Record(WriteEdit(file, {provider::EditKind::kMoveLast, section, key, value}),
+                           provider::ProfileCall::kWrite)
               .Failed();
 }
 

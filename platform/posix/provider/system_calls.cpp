@@ -1,19 +1,19 @@
 // The real system calls behind the provider's seam.
 #include "platform/posix/provider/system_calls.h"
 
-#include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace platform::provider {
 namespace {
 
 int OpenAt(int dir, const char* path, int flags, mode_t mode) { return ::openat(dir, path, flags, mode); }
+int Lock(int fd, int command, struct flock* range) { return ::fcntl(fd, command, range); }
 
 const SystemCalls kReal = {
-    OpenAt,     ::read,     ::write, ::fsync,  ::close,  ::fstat,     ::fstatat,
-    ::renameat, ::unlinkat, ::flock, ::fchmod, ::fchown, ::faccessat,
+    OpenAt,     ::pread, ::write,  ::fsync,  ::close,      ::fstat,     ::fstatat,   ::renameat2,    ::linkat,
+    ::unlinkat, Lock,    ::fchmod, ::fchown, ::flistxattr, ::fgetxattr, ::fsetxattr, ::fremovexattr,
 };
 
 }  // namespace

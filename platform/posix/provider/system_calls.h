@@ -1,6 +1,7 @@
 // The system calls through which the provider touches files, gathered in one table so that tests can
 // make any of them fail (open, write, fsync, rename, lock ...) and check that no file is left broken.
 #pragma once
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -8,18 +9,22 @@ namespace platform::provider {
 
 struct SystemCalls {
   int (*openat)(int dir, const char* path, int flags, mode_t mode);
-  ssize_t (*read)(int fd, void* buffer, size_t bytes);
+  ssize_t (*pread)(int fd, void* buffer, size_t bytes, off_t offset);
   ssize_t (*write)(int fd, const void* buffer, size_t bytes);
   int (*fsync)(int fd);
   int (*close)(int fd);
   int (*fstat)(int fd, struct stat* status);
   int (*fstatat)(int dir, const char* path, struct stat* status, int flags);
-  int (*renameat)(int fromDir, const char* from, int toDir, const char* to);
+  int (*renameat2)(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
+  int (*linkat)(int fromDir, const char* from, int toDir, const char* to, int flags);
   int (*unlinkat)(int dir, const char* path, int flags);
-  int (*flock)(int fd, int operation);
+  int (*lock)(int fd, int command, struct flock* range);  // fcntl's record-lock commands
   int (*fchmod)(int fd, mode_t mode);
   int (*fchown)(int fd, uid_t owner, gid_t group);
-  int (*faccessat)(int dir, const char* path, int mode, int flags);
+  ssize_t (*flistxattr)(int fd, char* names, size_t size);
+  ssize_t (*fgetxattr)(int fd, const char* name, void* value, size_t size);
+  int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);
+  int (*fremovexattr)(int fd, const char* name);
 };
 
 // The table in use. Production code calls only through it; a test swaps entries and puts the table
