@@ -16,6 +16,7 @@
 #include "platform/posix/provider/writer_lock.h"
 #include "platform/profile_failure.h"
 #include "tests/provider/profile_failure_print.h"
+#include "tests/provider/scoped_system_calls.h"
 #include "tests/support/provider_folder.h"
 
 namespace {
@@ -73,6 +74,12 @@ class Holder {
   int release_ = -1;
   bool holding_ = false;
 };
+
+int g_lockTries = 0;
+int CountedLock(int fd, int command, struct flock* range) {
+  ++g_lockTries;
+  return platform::provider::RealSystemCalls().lock(fd, command, range);
+}
 
 class ProviderUpdate : public ProviderFolder {
  protected:
@@ -143,7 +150,7 @@ TEST_F(ProviderUpdate, AReaderCannotStopTheWriters) {
 }
 
 // A writer in another process holds the lock (an update, as a command around several writes holds
-// it): each write gives up after the wait limit, says so, and leaves the file; once the holder is done,
+// it): a write gives up after the wait limit, says so, and leaves the file; once the holder is done,
 // writes go through.
 TEST_F(ProviderUpdate, AWriterHeldOffPastTheLimitFailsAndSaysWhy) {
   constexpr char kBefore[] = "[Servers]\nA=1\nB=2\n";
@@ -159,8 +166,16 @@ TEST_F(ProviderUpdate, AWriterHeldOffPastTheLimitFailsAndSaysWhy) {
   EXPECT_FALSE(platform::WritePrivateProfileStringA("Servers", "A", "x", path_.c_str()));
   EXPECT_EQ(platform::LastProfileFailure(), locked);
   EXPECT_EQ(platform::DescribeProfileFailure(locked), "profile locked by another process");
-  EXPECT_FALSE(platform::MoveProfileKeyLast("Servers", "A", "1", path_.c_str()));
-  EXPECT_EQ(platform::LastProfileFailure(), locked);
+  {
+    // Having waited its time, the thread tries once more and does not wait again: the writes inside
+    // an update that gave up, as a login's, go on after one wait.
+    ScopedSystemCalls calls;
+    calls->lock = CountedLock;
+    g_lockTries = 0;
+    EXPECT_FALSE(platform::MoveProfileKeyLast("Servers", "A", "1", path_.c_str()));
+    EXPECT_EQ(platform::LastProfileFailure(), locked);
+    EXPECT_EQ(g_lockTries, 1);
+  }
   EXPECT_FALSE(platform::ProfileUpdate(path_.c_str()).Held());
   EXPECT_EQ(Take(), kBefore);
   writer.reset();

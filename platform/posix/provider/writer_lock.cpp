@@ -28,6 +28,16 @@ std::atomic<int64_t> g_waitLimitMs{kProfileLockWaitMs};
 // The lock this thread holds outermost, which its inner locks of the same file share.
 thread_local WriterLock* t_outer = nullptr;
 
+// The file this thread last gave up waiting for, and when. Within the wait limit after that, the
+// thread tries it once and does not wait again: an update that gave up is followed by the writes it
+// holds, and a login then goes on after one wait, as the Windows build does.
+struct GivenUp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  Clock::time_point when;
+};
+thread_local GivenUp t_givenUp;
+
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -49,7 +59,8 @@ void Pause(milliseconds length) {
 }  // namespace
 
 WriterLock::WriterLock(int folder, const char* name) {
-  const Clock::time_point deadline = Clock::now() + milliseconds(g_waitLimitMs.load());
+  const milliseconds limit(g_waitLimitMs.load());
+  Clock::time_point deadline = Clock::now() + limit;
   milliseconds pause = kFirstPause;
   for (;;) {
     struct stat named;
@@ -64,6 +75,10 @@ WriterLock::WriterLock(int folder, const char* name) {
       held_ = t_outer->held_;
       outcome_ = LockOutcome::kHeld;
       return;
+    }
+    if (t_givenUp.device == named.st_dev && t_givenUp.inode == named.st_ino &&
+        Clock::now() < t_givenUp.when + limit) {
+      deadline = Clock::now();
     }
     // Only a regular file is opened for writing: a FIFO or a device there is no profile.
     failure_ = RefusedKind(named);
@@ -105,6 +120,7 @@ WriterLock::WriterLock(int folder, const char* name) {
     }
     if (Clock::now() >= deadline) {
       failure_ = FailedWith(ProfileCause::kLocked);
+      t_givenUp = {named.st_dev, named.st_ino, Clock::now()};
       return;
     }
     Pause(std::min(pause, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()) + kFirstPause));

@@ -4,7 +4,8 @@
 // folder. Every write renames a new file over the old one, so the lock travels with the file: the
 // holder locks its replacement before the rename and lets the old file go after it, and a waiter that
 // gets the lock of a file the name no longer gives lets it go and tries the new one. Nobody waits
-// longer than the wait limit.
+// longer than the wait limit, and a thread that gave up on a file tries it only once more within that
+// time (the writes inside an update that gave up do not wait all over again).
 #pragma once
 #include <sys/stat.h>
 
