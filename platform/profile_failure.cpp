@@ -1,6 +1,7 @@
 // The texts of the profile failure causes: the one home of what the tools say about a failed call.
 #include "platform/profile_failure.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -60,7 +61,13 @@ std::string DescribeProfileFailure(const ProfileFailure& failure) {
   const bool bare = failure.cause == ProfileCause::kSystemError || failure.cause == ProfileCause::kMissing;
   if (bare && failure.error != 0) return std::strerror(failure.error);
   std::string text = ProfileCauseText(failure.cause);
-  if (failure.error != 0) text.append(": ").append(std::strerror(failure.error));
+  // A refused access is what the access causes' texts say already (and root, refused by the
+  // provider's own rule, has no errno to show), so the same file reads the same for every user.
+  const bool access = failure.cause == ProfileCause::kUnreadable ||
+                      failure.cause == ProfileCause::kReadOnly ||
+                      failure.cause == ProfileCause::kFolderNotWritable;
+  if (failure.error != 0 && !(access && failure.error == EACCES))
+    text.append(": ").append(std::strerror(failure.error));
   return text;
 }
 

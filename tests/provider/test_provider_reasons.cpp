@@ -170,6 +170,9 @@ TEST(ProviderNames, TextsNameTheCauseAndTheSystemsWords) {
             std::string("disk full: ") + std::strerror(ENOSPC));
   EXPECT_EQ(platform::DescribeProfileFailure({Cause::kSystemError, EIO}), std::strerror(EIO));
   EXPECT_EQ(platform::DescribeProfileFailure({Cause::kLocked}), "profile locked by another process");
+  // The texts of refused access say it already: the same for root (no errno) and any other user.
+  EXPECT_EQ(platform::DescribeProfileFailure({Cause::kReadOnly, EACCES}),
+            platform::DescribeProfileFailure({Cause::kReadOnly}));
 }
 
 }  // namespace
