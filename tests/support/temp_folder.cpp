@@ -27,8 +27,8 @@ TempFolder::~TempFolder() {
 std::string TempFolder::PathOf(const std::string& name) const { return (fs::path(path_) / name).string(); }
 
 std::string TempFolder::MakeFile(const std::string& name, std::string_view bytes, uint32_t mtime) {
-  std::string path = PathOf(name);
-  EXPECT_TRUE(WriteFileBytes(path, bytes)) << "writing " << path;
-  EXPECT_TRUE(SetModificationTime(path, mtime)) << "setting the time of " << path;
-  return path;
+  std::string file = PathOf(name);
+  EXPECT_TRUE(WriteFileBytes(file, bytes)) << "writing " << file;
+  EXPECT_TRUE(SetModificationTime(file, mtime)) << "setting the time of " << file;
+  return file;
 }
