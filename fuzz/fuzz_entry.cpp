@@ -8,32 +8,24 @@
 #include "entry/connection_entry.h"
 #include "entry/display_text.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/guarded_buffer.h"
 
 namespace {
 
 inline constexpr size_t kMaxInput = 300;  // longer than the 255 characters an entry is taken to
 
-// The record between guard bytes: ASan does not see a field overflowing into the next one.
-struct GuardedEntry {
-  unsigned char before[fuzz::kGuardSize];
-  ConnectionEntry entry;
-  unsigned char after[fuzz::kGuardSize];
-};
-
-struct GuardedDisplay {
-  unsigned char before[fuzz::kGuardSize];
-  char text[kDisplayTextSize];
-  unsigned char after[fuzz::kGuardSize];
-};
+// The record in a guarded buffer of its size (it holds only characters): ASan does not see a field
+// overflowing into the next one, nor past the record inside the buffer's block; the guards do.
+static_assert(alignof(ConnectionEntry) == 1);
+ConnectionEntry* RecordIn(GuardedBuffer& buffer) { return reinterpret_cast<ConnectionEntry*>(buffer.data()); }
 
 void RequireTerminated(const char* field, size_t width, const char* message) {
   fuzz::Require(std::memchr(field, '\0', width) != nullptr, message);
 }
 
-void CheckEntry(const GuardedEntry& g) {
-  fuzz::CheckGuard(g.before, sizeof g.before, "write before the record");
-  fuzz::CheckGuard(g.after, sizeof g.after, "write after the record");
-  const ConnectionEntry& e = g.entry;
+void CheckEntry(GuardedBuffer& g) {
+  fuzz::Require(g.GuardsIntact(), "write outside the record");
+  const ConnectionEntry& e = *RecordIn(g);
   RequireTerminated(e.protocol, kProtocolSize, "protocol not terminated within its width");
   RequireTerminated(e.host, kHostSize, "host not terminated within its width");
   RequireTerminated(e.port, kPortSize, "port not terminated within its width");
@@ -44,10 +36,9 @@ void CheckEntry(const GuardedEntry& g) {
     fuzz::Require(*p < 'a' || *p > 'z', "protocol not upper case");
 }
 
-void CheckDisplay(const GuardedDisplay& g) {
-  fuzz::CheckGuard(g.before, sizeof g.before, "write before the display text");
-  fuzz::CheckGuard(g.after, sizeof g.after, "write past the 256-byte display text");
-  fuzz::Require(std::memchr(g.text, '\0', kDisplayTextSize) != nullptr, "display text not terminated");
+void CheckDisplay(const GuardedBuffer& g) {
+  fuzz::Require(g.GuardsIntact(), "write outside the 256-byte display text");
+  fuzz::Require(std::memchr(g.data(), '\0', kDisplayTextSize) != nullptr, "display text not terminated");
 }
 
 }  // namespace
@@ -56,32 +47,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   const std::string text(reinterpret_cast<const char*>(data), size);  // cut at a NUL, as a caller's text is
 
-  GuardedEntry parsed;
-  std::memset(&parsed, fuzz::kGuardByte, sizeof parsed);
-  ParseConnectionEntry(text.c_str(), &parsed.entry);
+  GuardedBuffer parsed(sizeof(ConnectionEntry));
+  ParseConnectionEntry(text.c_str(), RecordIn(parsed));
   CheckEntry(parsed);
 
-  GuardedDisplay shown;
-  std::memset(&shown, fuzz::kGuardByte, sizeof shown);
-  GetEntryDisplayText(text.c_str(), shown.text);
+  GuardedBuffer shown(kDisplayTextSize);
+  GetEntryDisplayText(text.c_str(), shown.data());
   CheckDisplay(shown);
   // The composer on its own, over a record of any field texts up to their full widths.
-  GuardedEntry any;
-  std::memset(&any, fuzz::kGuardByte, sizeof any);
-  std::memset(&any.entry, 0, sizeof any.entry);
+  GuardedBuffer anyRecord(sizeof(ConnectionEntry), '\0');
+  ConnectionEntry& any = *RecordIn(anyRecord);
   size_t from = 0;
-  for (auto [field, width] : {std::pair{any.entry.protocol, kProtocolSize},
-                              {any.entry.host, kHostSize},
-                              {any.entry.port, kPortSize},
-                              {any.entry.username, kUsernameSize},
-                              {any.entry.password, kPasswordSize},
-                              {any.entry.description, kDescriptionSize}}) {
+  for (auto [field, width] : {std::pair{any.protocol, kProtocolSize},
+                              {any.host, kHostSize},
+                              {any.port, kPortSize},
+                              {any.username, kUsernameSize},
+                              {any.password, kPasswordSize},
+                              {any.description, kDescriptionSize}}) {
     const size_t n = std::min(width - 1, size - from);
     std::memcpy(field, data + from, n);
     from += n;
   }
-  std::memset(&shown, fuzz::kGuardByte, sizeof shown);
-  FormatConnectionEntry(&any.entry, shown.text);
-  CheckDisplay(shown);
+  GuardedBuffer composed(kDisplayTextSize);
+  FormatConnectionEntry(&any, composed.data());
+  CheckDisplay(composed);
   return 0;
 }

@@ -16,6 +16,9 @@
 #include "profile/profile_value.h"
 #include "profile/text_routines.h"
 #include "state/module_state.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -58,7 +61,7 @@ void CheckTextRoutines(const std::string& text) {
 
 void CheckReadProfileValue(const std::string& value, int keepComment, int len) {
   const char* path = GetProfilePath();
-  fuzz::WriteWholeFile(path, "[Section]\r\nKey=" + value + "\r\n");
+  WriteFileBytesOrAbort(path, "[Section]\r\nKey=" + value + "\r\n");
   char stored[kValueSize];  // what the provider hands the reader
   platform::GetPrivateProfileStringA("Section", "Key", "", stored, kValueSize, path);
   std::string expect = stored;
@@ -67,12 +70,10 @@ void CheckReadProfileValue(const std::string& value, int keepComment, int len) {
   if (len >= 1 && expect.size() > static_cast<size_t>(len - 1)) expect.resize(static_cast<size_t>(len - 1));
 
   const size_t bytes = static_cast<size_t>(len > 0 ? len : 0);
-  auto block = std::make_unique<unsigned char[]>(bytes + 2 * fuzz::kGuardSize);
-  std::memset(block.get(), fuzz::kGuardByte, bytes + 2 * fuzz::kGuardSize);
-  char* dest = reinterpret_cast<char*>(block.get() + fuzz::kGuardSize);
+  GuardedBuffer guarded(bytes);
+  char* dest = guarded.data();
   const int got = ReadProfileValue("Section", "Key", keepComment, dest, len);
-  fuzz::CheckGuard(block.get(), fuzz::kGuardSize, "write before the destination");
-  fuzz::CheckGuard(block.get() + fuzz::kGuardSize + bytes, fuzz::kGuardSize, "write past the destination");
+  fuzz::Require(guarded.GuardsIntact(), "write outside the destination");
   if (len < 1) {
     fuzz::Require(got == 0, "no destination but a length returned");
     return;
@@ -88,7 +89,7 @@ void CheckReadProfileValue(const std::string& value, int keepComment, int len) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("KORVAINI", fuzz::ScratchFolder().c_str(), 1);
+  setenv("KORVAINI", ProcessScratchFolder().c_str(), 1);
   fuzz::Require(GetProfilePath()[0] != '\0', "no profile path in the scratch folder");
   return 0;
 }

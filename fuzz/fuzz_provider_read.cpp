@@ -10,6 +10,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/guarded_buffer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -35,12 +38,10 @@ std::string NameFromFile(const std::string& file, unsigned nth, char mark) {
 // One read into a buffer of exactly size bytes between guard bytes; returns the bytes in the buffer.
 std::string ReadInto(const char* section, const char* key, const char* def, uint32_t size,
                      const std::string& path, uint32_t* result) {
-  std::vector<unsigned char> block(size + 2 * fuzz::kGuardSize, fuzz::kGuardByte);
-  char* out = reinterpret_cast<char*>(block.data() + fuzz::kGuardSize);
-  *result = platform::GetPrivateProfileStringA(section, key, def, out, size, path.c_str());
-  fuzz::CheckGuard(block.data(), fuzz::kGuardSize, "write before the buffer");
-  fuzz::CheckGuard(block.data() + fuzz::kGuardSize + size, fuzz::kGuardSize, "write past the buffer");
-  return std::string(out, size);
+  GuardedBuffer out(size);
+  *result = platform::GetPrivateProfileStringA(section, key, def, out.data(), size, path.c_str());
+  fuzz::Require(out.GuardsIntact(), "write outside the buffer");
+  return out.Bytes();
 }
 
 void CheckForm(const char* section, const char* key, const char* def, uint32_t small,
@@ -84,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (choice & 1) section = NameFromFile(file, (choice >> 4) & 3, '[');
   if (choice & 2) key = NameFromFile(file, (choice >> 2) & 3, '=');
 
-  const std::string path = fuzz::ScratchFolder() + "/read.ini";
-  fuzz::WriteWholeFile(path, file);
+  const std::string path = ProcessScratchFolder() + "/read.ini";
+  WriteFileBytesOrAbort(path, file);
   CheckForm(section.c_str(), key.c_str(), def.c_str(), small, path);
   CheckForm(section.c_str(), nullptr, def.c_str(), small, path);
   CheckForm(nullptr, key.c_str(), def.c_str(), small, path);
   platform::GetPrivateProfileIntA(section.c_str(), key.c_str(), -1, path.c_str());
   platform::GetPrivateProfileIntA(section.c_str(), nullptr, 7, path.c_str());
   platform::GetPrivateProfileIntA(nullptr, nullptr, 7, path.c_str());
-  fuzz::Require(fuzz::ReadWholeFile(path) == file, "a read changed the file");
+  fuzz::Require(ReadFileBytes(path).value_or("") == file, "a read changed the file");
   return 0;
 }

@@ -13,6 +13,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
 #include "platform/posix/provider/profile_encoding.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -72,13 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string key = in.ConsumeRandomLengthString(kMaxName).c_str();
   const std::string value = in.ConsumeRandomLengthString(kMaxValue).c_str();
   const std::string before = in.ConsumeRemainingBytesAsString();
-  const std::string path = fuzz::ScratchFolder() + "/write.ini";
-  fuzz::WriteWholeFile(path, before);
+  const std::string path = ProcessScratchFolder() + "/write.ini";
+  WriteFileBytesOrAbort(path, before);
 
   const char* keyArg = form == 2 ? nullptr : key.c_str();
   const char* valueArg = form == 0 ? value.c_str() : nullptr;
   const bool written = platform::WritePrivateProfileStringA(section.c_str(), keyArg, valueArg, path.c_str());
-  const std::string after = fuzz::ReadWholeFile(path);
+  const std::string after = ReadFileBytes(path).value_or("");
 
   const bool breaks =
       HasLineBreak(section) || (form != 2 && HasLineBreak(key)) || (form == 0 && HasLineBreak(value));

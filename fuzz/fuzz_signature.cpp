@@ -10,6 +10,8 @@
 #include "codec/file_signature.h"
 #include "codec/password_code.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -59,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string content = in.ConsumeBytesAsString(std::min(in.remaining_bytes(), kMaxFileBytes));
   CheckPlan(static_cast<int32_t>(content.size()));
 
-  const std::string path = fuzz::ScratchFolder() + "/signed.bin";
-  fuzz::WriteWholeFile(path, content);
+  const std::string path = ProcessScratchFolder() + "/signed.bin";
+  WriteFileBytesOrAbort(path, content);
   const timeval times[2] = {{static_cast<time_t>(mtime), 0}, {static_cast<time_t>(mtime), 0}};
   fuzz::Require(utimes(path.c_str(), times) == 0, "cannot set the file time");
   struct stat status {};

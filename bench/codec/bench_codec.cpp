@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/support/bench_folder.h"
 #include "codec/file_signature.h"
 #include "qlogin32.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string MakeSparseFile(const std::string& folder, int64_t size) {
 }
 
 void BM_GetSignature(benchmark::State& state) {
-  const std::string path = MakeSparseFile(BenchFolder(), state.range(0));
+  const std::string path = MakeSparseFile(ProcessScratchFolder(), state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(GetSignature(path.c_str()));
   state.counters["samples"] = PlanSamples(static_cast<int32_t>(state.range(0))).count;
   ::unlink(path.c_str());

@@ -12,10 +12,11 @@
 #include <string>
 #include <thread>
 
-#include "bench/support/bench_folder.h"
 #include "codec/file_signature.h"
 #include "connection/resolve.h"
 #include "profile/profile_path.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr auto kSettle = std::chrono::milliseconds(150);
 // The profile's path, named before the first profile access fixes it for the process.
 const std::string& ProfilePath() {
   static const std::string path = [] {
-    UseBenchProfileFolder();
+    setenv("KORVAINI", ProcessScratchFolder().c_str(), 1);
     return std::string(GetProfilePath());
   }();
   return path;
@@ -47,7 +48,7 @@ const std::string& WriteProfile(int applications) {
     file << "server" << i << "=TCP:dbhost" << i << ",70" << i % 10 << ":user" << i << ":pw" << i
          << " ; database server number " << i << "\r\n";
   }
-  WriteBenchFile(path, file.str());
+  WriteFileBytesOrAbort(path, file.str());
   std::this_thread::sleep_for(kSettle);
   return path;
 }

@@ -2,29 +2,34 @@
 // appends (n*n/2 comparisons for n names), ListServerNames and the namespace map read a whole section.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
-#include "bench/support/bench_folder.h"
 #include "profile/profile_names.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/settings.h"
 #include "profile/string_list.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 // A profile file with `keys` keys in [Servers] and [Namespace], in the folder KORVAINI names; named
 // before the first profile access fixes the path.
 void UseProfile(int keys) {
-  static const std::string path = UseBenchProfileFolder();
+  static const std::string path = [] {
+    setenv("KORVAINI", ProcessScratchFolder().c_str(), 1);
+    return ProcessScratchFolder() + "/KORVA.INI";
+  }();
   std::ostringstream file;
   file << "[Servers]\n";
   for (int i = 0; i < keys; ++i)
     file << "server" << i << "=CN_IPTCP: host" << i << " 6001 user pass ; note\n";
   file << "[Namespace]\n";
   for (int i = 0; i < keys; ++i) file << "name" << i << "=value" << i << " ; note\n";
-  WriteBenchFile(path, file.str());
+  WriteFileBytesOrAbort(path, file.str());
 }
 
 void BM_AddUniqueString(benchmark::State& state) {

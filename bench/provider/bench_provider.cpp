@@ -18,9 +18,10 @@
 #include <vector>
 
 #include "base/text_copy.h"
-#include "bench/support/bench_folder.h"
 #include "platform/platform.h"
 #include "profile/profile_names.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string ProfileOf(int n, int copy = 0) {
   static std::map<std::pair<int, int>, std::string> made;
   auto [it, fresh] = made.try_emplace({n, copy});
   if (fresh) {
-    it->second = BenchFolder() + "/korva" + std::to_string(n) + "-" + std::to_string(copy) + ".ini";
+    it->second = ProcessScratchFolder() + "/korva" + std::to_string(n) + "-" + std::to_string(copy) + ".ini";
     std::ostringstream out;
     out << "; profile of " << n << " servers\r\n[Brontel]\r\nMServer=" << KeyName(n - 1)
         << "\r\nTimeout=30\r\n";
@@ -47,7 +48,7 @@ std::string ProfileOf(int n, int copy = 0) {
       out << KeyName(i) << "=CN_IPTCP,host" << i << ".example.net,5000" << i % 10 << ",user,pw ; server no. "
           << i << "\r\n";
     }
-    WriteBenchFile(it->second, out.str());
+    WriteFileBytesOrAbort(it->second, out.str());
     // The cache vouches only for files older than the file system's timestamp granularity.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }

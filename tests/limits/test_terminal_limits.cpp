@@ -10,6 +10,7 @@
 #include "login_limits.h"
 #include "qlogin32.h"
 #include "tests/support/guarded_buffer.h"
+#include "tests/support/password_codes.h"
 #include "tests/support/profile_folder.h"
 #include "tests/support/pty_session.h"
 
@@ -28,12 +29,6 @@ std::string ChooseFirst(const std::string& application) {
       },
       {{kMenu, "\r"}});
   return outcome.completed ? outcome.report : "incomplete: " + outcome.screen;
-}
-
-std::string CodeOf(const std::string& password) {
-  char code[kPasswordCodeSize];
-  EncodePassword(password.c_str(), code);
-  return code;
 }
 
 }  // namespace

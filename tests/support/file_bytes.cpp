@@ -1,6 +1,9 @@
 // Whole-file reads and writes through binary streams; times through utime, or the runtime's _utime.
+// No test framework here: the benchmarks and fuzz targets use these too.
 #include "tests/support/file_bytes.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -16,6 +19,12 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   return !out.fail();
+}
+
+void WriteFileBytesOrAbort(const std::string& path, std::string_view bytes) {
+  if (WriteFileBytes(path, bytes)) return;
+  std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  std::abort();
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {

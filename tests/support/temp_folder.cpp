@@ -1,19 +1,18 @@
-// Temporary folders named by a random number, made at once and removed whole.
+// Temporary folders for one test each, removed whole.
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder()
-    : path_(
-          (fs::temp_directory_path() / ("qlogin-test-" + std::to_string(std::random_device{}()))).string()) {
-  fs::create_directories(path_);
+TempFolder::TempFolder() : path_(MakeScratchFolder("qlogin-test-")) {
+  if (path_.empty()) throw std::runtime_error("no temporary folder could be made");
 }
 
 TempFolder::~TempFolder() {

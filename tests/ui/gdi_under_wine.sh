@@ -21,10 +21,9 @@ if [ ! -f "$WINEPREFIX/.ql-unmanaged" ]; then
   : >"$WINEPREFIX/.ql-unmanaged"
 fi
 
-mkdir -p "$work/bin" "$work/profile"
+# The program makes its own profile folder (tests/support) and names it in KORVAINI.
+mkdir -p "$work/bin"
 cp "$test_exe" "$build/frame/qlogin32.dll" "$work/bin/" || exit 1
-profile=${work//\//\\}\\profile
-export KORVAINI="Z:$profile"
 # Output through a file: Wine's helper processes can hold a pipe open after the program ends.
 (cd "$work/bin" && timeout "$run_limit_s" wine "$(basename "$test_exe")" >"$work/out.txt" 2>&1 </dev/null)
 rc=$?

@@ -8,6 +8,7 @@
 #include "detached.h"
 #include "state/module_state.h"
 #include "tests/support/guarded_buffer.h"
+#include "tests/support/password_codes.h"
 #include "ui/credentials.h"
 
 namespace {
@@ -17,12 +18,6 @@ constexpr char kSentinel = GuardedBuffer::kSentinel;  // fills the module's buff
 // The exchange buffer's username and code as the export reads them back.
 std::string StoredUsername() { return std::string(g_module.exchange); }
 std::string StoredCode() { return std::string(g_module.exchange + std::strlen(g_module.exchange) + 1); }
-
-std::string CodeOf(const char* password) {
-  char code[kPasswordCodeSize];
-  EncodePassword(password, code);
-  return code;
-}
 
 TEST(StoreCredentials, UsernameNulCodeNulWithinTheExchangeBuffer) {
   struct Row {

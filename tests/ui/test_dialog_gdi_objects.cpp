@@ -10,8 +10,8 @@
 #include <string>
 
 #include "tests/support/dialog_window.h"
-#include "tests/support/file_bytes.h"
 #include "tests/support/library_exports.h"
+#include "tests/support/profile_folder.h"
 
 namespace {
 
@@ -89,19 +89,13 @@ long GdiObjectCount() {
 }
 
 // A profile whose servers no rule settles, so GetLoginInfo always asks.
-void WriteProfile() {
-  const char* directory = std::getenv("KORVAINI");
-  ASSERT_NE(directory, nullptr) << "KORVAINI names the folder of the test's own profile";
-  const std::string path = std::string(directory) + "\\KORVA.INI";
-  ASSERT_TRUE(
-      WriteFileBytes(path, "[Servers]\r\nA=TCP:hosta,1972:usera:pwa\r\nB=PIPE:hostb:userb:secret\r\n"))
-      << path;
-}
+constexpr char kUnsettledProfile[] =
+    "[Servers]\r\nA=TCP:hosta,1972:usera:pwa\r\nB=PIPE:hostb:userb:secret\r\n";
 
 class DialogGdiObjects : public testing::Test {
  public:  // the test body takes the open functions by member pointer
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(WriteProfile());
+    WriteProfile(kUnsettledProfile);
     library_ = LoadLibraryA(kLibraryFile);
     ASSERT_NE(library_, nullptr);
     getLoginInfo_ = ExportAt<GetLoginInfoFn>(library_, 3);

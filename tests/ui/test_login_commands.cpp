@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "codec/password_code.h"
+#include "tests/support/password_codes.h"
 #include "tests/support/profile_folder.h"
 #include "tests/support/pty_session.h"
 
@@ -170,13 +170,12 @@ TEST(QloginSet, KeepsAclsAndExtendedAttributes) {
 }
 
 TEST(QloginCredentials, PromptOnTheTerminal) {
-  char code[kPasswordCodeSize];
-  EncodePassword("pw", code);
+  const std::string code = CodeOf("pw");
   const TerminalOutcome ok =
       RunOnTerminal(Qlogin({"credentials", "Sign in"}), {{"Username: ", "alice\r"}, {"Password: ", "pw\r"}});
   ASSERT_TRUE(ok.completed) << ok.screen;
   EXPECT_EQ(ok.exitStatus, 0);
-  EXPECT_TRUE(Shows(ok, "username: ALICE\r\ncode: " + std::string(code) + "\r\n")) << ok.screen;
+  EXPECT_TRUE(Shows(ok, "username: ALICE\r\ncode: " + code + "\r\n")) << ok.screen;
   const TerminalOutcome cancelled = RunOnTerminal(Qlogin({"credentials"}), {{"Username: ", "\x1b"}});
   ASSERT_TRUE(cancelled.completed) << cancelled.screen;
   EXPECT_EQ(cancelled.exitStatus, 4);
@@ -185,8 +184,7 @@ TEST(QloginCredentials, PromptOnTheTerminal) {
 
 // Backspace takes the character off the screen as well as out of the value, in both fields.
 TEST(QloginCredentials, BackspaceShownRight) {
-  char code[kPasswordCodeSize];
-  EncodePassword("pw", code);
+  const std::string code = CodeOf("pw");
   const TerminalOutcome ok = RunOnTerminal(Qlogin({"credentials", "Sign in"}), {{"Username: ",
                                                                                  "ABX\x7f\x08"
                                                                                  "C\r"},
@@ -195,7 +193,7 @@ TEST(QloginCredentials, BackspaceShownRight) {
   EXPECT_EQ(ok.exitStatus, 0);
   EXPECT_TRUE(Shows(ok, "Username: ABX\b \b\b \bC")) << ok.screen;
   EXPECT_FALSE(Shows(ok, "?")) << ok.screen;
-  EXPECT_TRUE(Shows(ok, "username: AC\r\ncode: " + std::string(code) + "\r\n")) << ok.screen;
+  EXPECT_TRUE(Shows(ok, "username: AC\r\ncode: " + code + "\r\n")) << ok.screen;
 }
 
 // The password of a new server is asked twice with echo off; it never shows, Backspace takes a

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "base/text_copy.h"
-#include "codec/password_code.h"
 #include "connection/login_info.h"
 #include "connection/resolve.h"
 #include "state/module_state.h"
+#include "tests/support/password_codes.h"
 #include "tests/support/profile_folder.h"
 #include "tests/support/pty_session.h"
 #include "ui/credentials.h"
@@ -118,12 +118,6 @@ std::string CredentialsReport(const char* prompt) {
   const std::string username = g_module.exchange;
   return std::to_string(result) + "|" + username + "|" +
          (result == 1 ? g_module.exchange + username.size() + 1 : "");
-}
-
-std::string CodeOf(const char* password) {
-  char code[kPasswordCodeSize];
-  EncodePassword(password, code);
-  return code;
 }
 
 TEST(TerminalCredentials, KeysAndTheirOutcome) {

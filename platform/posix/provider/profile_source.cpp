@@ -168,7 +168,7 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, Profil
   struct timespec readStart;
   clock_gettime(CLOCK_REALTIME, &readStart);
   std::string bytes;
-  struct stat status;
+  struct stat status {};
   *why = ReadWholeFile(AT_FDCWD, path.full.c_str(), &bytes, &status);
   if (*why != kDone) return nullptr;
   auto parsed = std::make_shared<const ParsedProfile>(ParseProfile(std::move(bytes)));
