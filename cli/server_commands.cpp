@@ -15,6 +15,7 @@
 #include "entry/connection_entry.h"
 #include "entry/entry_compose.h"
 #include "platform/platform.h"
+#include "platform/profile_failure.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
@@ -32,9 +33,9 @@ std::string ProfileFile() {
   return path;
 }
 
-// A server name must read back as itself wherever it is used: as a key of [Servers] (no '=', no ';'
-// or '[' first, no blanks at its ends), in a [Brontel] value (no ',' of a list, no ';' of a comment),
-// and in the dialog's 255-character name field.
+// A server name must read back as itself wherever it is used: as a key of [Servers] (the provider's
+// rule, and no blanks at its ends), in a [Brontel] value (no ',' of a list, no ';' of a comment), and
+// in the dialog's 255-character name field.
 void RequireServerName(const std::string& name) {
   std::string why;
   if (name.empty()) {
@@ -44,10 +45,11 @@ void RequireServerName(const std::string& name) {
         "it has " + std::to_string(name.size()) + " characters, more than " + std::to_string(kValueSize - 1);
   } else if (IsSpaceByte(name.front()) || IsSpaceByte(name.back())) {
     why = "blanks at its ends would be dropped";
-  } else if (name.find_first_of("=,;") != std::string::npos) {
-    why = "'=', ',' and ';' would be read as separators";
-  } else if (name.front() == '[') {
-    why = "a line starting with '[' is a section header";
+  } else if (const platform::ProfileFailure key = platform::CheckNamesReadBack(kServersSection, name.c_str());
+             key.Failed()) {
+    why = platform::DescribeProfileFailure(key);
+  } else if (name.find_first_of(",;") != std::string::npos) {
+    why = "',' and ';' would be read as separators in a [Brontel] value";
   } else {
     for (char c : name)
       if (IsTerminalControl(static_cast<unsigned char>(c))) why = "it holds a control character";
