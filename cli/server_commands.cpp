@@ -85,8 +85,8 @@ void Write(const std::string& path, const char* section, const std::string& key,
 std::string AskPassword() {
   TerminalSession terminal;
   if (!terminal.IsOpen()) Fail("no terminal to ask for the password on", kExitNoTerminal);
-  char first[kPasswordSize];
-  char second[kPasswordSize];
+  char first[kPasswordSize] = {};
+  char second[kPasswordSize] = {};
   terminal.Write("Password: ");
   FieldEnd end = ReadField(terminal, first, sizeof first, Echo::kHidden);
   if (end == FieldEnd::kAccepted) {

@@ -145,8 +145,8 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
     EXPECT_EQ(platform::LastProfileFailure(), ProfileFailure{});
     EXPECT_EQ(Take(), "; keep\n[Brontel]\nLast=z\nMServer=c\n");
     EXPECT_TRUE(Others().empty());
-    char origin[8] = {};
     if (attributes) {
+      char origin[8] = {};
       EXPECT_EQ(::getxattr(path_.c_str(), "user.origin", origin, sizeof origin), 3);
     }
   }

@@ -165,7 +165,7 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, Profil
       return entry->parsed;
     }
   }
-  struct timespec readStart;
+  struct timespec readStart {};
   clock_gettime(CLOCK_REALTIME, &readStart);
   std::string bytes;
   struct stat status {};
