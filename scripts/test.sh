@@ -86,8 +86,12 @@ if bash scripts/static-checks.sh; then summary+=("static checks: clean"); else s
 echo "=== valgrind: every native test under memcheck, in a build without sanitizers"
 rm -rf build/memcheck/Testing
 bash scripts/memcheck.sh || rc=1
-memcheck_results=build/memcheck/Testing/$(head -1 build/memcheck/Testing/TAG 2>/dev/null)/DynamicAnalysis.xml
-if [ -f "$memcheck_results" ]; then
+# CTest 3.25 writes each test's result into DynamicAnalysis-Test.xml and only the list of tests into
+# DynamicAnalysis.xml; older CTest writes both into the latter.
+memcheck_results=build/memcheck/Testing/$(head -1 build/memcheck/Testing/TAG 2>/dev/null)/DynamicAnalysis
+[ -f "$memcheck_results-Test.xml" ] && memcheck_results+=-Test
+memcheck_results+=.xml
+if [ -f "$memcheck_results" ] && grep -q '<Test Status="' "$memcheck_results"; then
   while IFS= read -r line; do summary+=("valgrind: $line"); done < <(memcheck_tally "$memcheck_results")
 else
   summary+=("valgrind: NO RESULTS (build or ctest failed)")
