@@ -12,6 +12,11 @@ void RequireProfileRead(MissingProfile missing) {
   Fail(std::string("cannot read ") + GetProfilePath() + ": " + platform::DescribeProfileFailure(read));
 }
 
+void NoteMissingProfile() {
+  if (platform::LastProfileFailure().cause == platform::ProfileCause::kMissing)
+    Note(std::string(GetProfilePath()) + " does not exist: read as an empty profile");
+}
+
 void NoteProfileFailures() {
   const std::string path = GetProfilePath();
   if (const platform::ProfileFailure read = platform::LastProfileFailure(); read.Failed())

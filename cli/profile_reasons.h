@@ -13,6 +13,10 @@ enum class MissingProfile {
 // the file and answered with defaults instead (a folder, a FIFO, a file it may not read ...).
 void RequireProfileRead(MissingProfile missing);
 
+// For a command that shows what the library made of the profile: notes on stderr that the file does
+// not exist, so that an answer such as "no keys" is not taken for what a file says.
+void NoteMissingProfile();
+
 // For a command that goes on as the library does whatever the file: notes on stderr that the library
 // could not read the profile (it went on as with an empty one), or that its last write failed, each
 // with the reason the call gave.
