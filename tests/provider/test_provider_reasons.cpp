@@ -70,7 +70,13 @@ TEST_F(ProviderReasons, EachReadAndWriteSaysWhyItFailed) {
        [this] { Link(folder_ + "/gone"); },
        {Cause::kMissing, ENOENT},
        {Cause::kBadLink, ENOENT}},
-      {"no folder", [this] { ::rmdir(folder_.c_str()); }, {Cause::kMissing, ENOENT}, {Cause::kNoFolder}},
+      {"no folder",
+       [this] {
+         ::unlink(lockPath_.c_str());  // left by the writes before
+         ASSERT_EQ(::rmdir(folder_.c_str()), 0);
+       },
+       {Cause::kMissing, ENOENT},
+       {Cause::kNoFolder}},
       {"larger than a profile may be",
        [this] {
          Put(kProfile);

@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "platform/platform.h"
@@ -25,9 +27,9 @@ namespace {
 constexpr unsigned kDeadlockSeconds = 20;
 constexpr uid_t kNobody = 65534;
 
-// Whether another writer (a lock through a description of its own) could lock the file right now.
-bool FileFree(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+// Whether another writer (a lock through a description of its own) could take the lock right now.
+bool LockFree(const std::string& lockPath) {
+  int fd = ::open(lockPath.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct flock range {};
   range.l_type = F_WRLCK;
@@ -97,22 +99,22 @@ TEST_F(ProviderUpdate, HoldsOtherWritersOffAndLetsItsOwnThrough) {
   {
     platform::ProfileUpdate update(path_.c_str());
     ASSERT_TRUE(update.Held());
-    EXPECT_FALSE(FileFree(path_));
+    EXPECT_FALSE(LockFree(lockPath_));
     const std::string spellings[] = {path_, folder_ + "/./KORVA.INI", folder_ + "/same/KORVA.INI"};
     for (const std::string& spelling : spellings) {
       SCOPED_TRACE(spelling);
       EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "Via", spelling.c_str(), spelling.c_str()));
-      EXPECT_FALSE(FileFree(path_)) << "the lock must pass to the new file and the update go on";
+      EXPECT_FALSE(LockFree(lockPath_)) << "the update must go on over the new file";
     }
     {
       platform::ProfileUpdate inner(path_.c_str());
       EXPECT_TRUE(inner.Held());
     }
-    EXPECT_FALSE(FileFree(path_)) << "an inner update must not end the outer one";
+    EXPECT_FALSE(LockFree(lockPath_)) << "an inner update must not end the outer one";
     EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer..", nullptr, path_.c_str()));
   }
   ::alarm(0);
-  EXPECT_TRUE(FileFree(path_));
+  EXPECT_TRUE(LockFree(lockPath_));
   EXPECT_EQ(Take(), "[Brontel]\nVia=" + folder_ + "/same/KORVA.INI\n");
 }
 
@@ -124,6 +126,7 @@ TEST_F(ProviderUpdate, NotHeldWhereNoWriteCouldGo) {
     platform::ProfileUpdate update(file);
     EXPECT_FALSE(update.Held());
   }
+  EXPECT_FALSE(HasLockFile()) << "an update of no file makes no lock file";
 }
 
 // Another user who may only read takes the old kind of lock on the folder, and tries the writers' lock
@@ -147,6 +150,109 @@ TEST_F(ProviderUpdate, AReaderCannotStopTheWriters) {
   EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
   EXPECT_TRUE(platform::MoveProfileKeyLast("Brontel", "MServer", "c", path_.c_str()));
   EXPECT_EQ(Take(), "[Brontel]\nMServer=c\n");
+}
+
+// Another user who may only read the profile holds a read record lock on it, of either kind (a
+// process's lock as lockf takes it, an open-file-description lock): the writers' lock is not on the
+// profile, so writers go on.
+TEST_F(ProviderUpdate, AReadLockOnTheProfileCannotStopTheWriters) {
+  const int kReadLocks[] = {F_SETLK, F_OFD_SETLK};
+  for (const int command : kReadLocks) {
+    SCOPED_TRACE(command == F_SETLK ? "process lock" : "open-file-description lock");
+    Put("[Brontel]\nMServer=a\n");
+    ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+    const std::string path = path_;
+    Holder reader([&path, command] {
+      if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return false;
+      if (::open(path.c_str(), O_RDWR) >= 0) return false;  // not a reader only
+      const int file = ::open(path.c_str(), O_RDONLY);
+      struct flock range {};
+      range.l_type = F_RDLCK;
+      return ::fcntl(file, command, &range) == 0;
+    });
+    ASSERT_TRUE(reader.Holding()) << "the reader holds a read lock on the profile";
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()))
+        << testing::PrintToString(platform::LastProfileFailure());
+    EXPECT_TRUE(platform::ProfileUpdate(path_.c_str()).Held());
+    EXPECT_EQ(Take(), "[Brontel]\nMServer=b\n");
+  }
+}
+
+// The lock file takes the profile's write bits and no read bit, whatever the profile's mode; a lock
+// file someone left readable loses its read bits at the next write of its owner. Another user may open
+// it only for writing, and only where he may write the profile.
+TEST_F(ProviderUpdate, OnlyTheProfilesWritersCanOpenTheLockFile) {
+  struct Case {
+    mode_t profile;
+    mode_t leftReadable;  // a lock file made by hand before, or 0
+    mode_t lock;          // the lock file's mode after a write
+    bool othersWrite;     // whether nobody may open it for writing
+  };
+  const Case kCases[] = {
+      {0644, 0, 0200, false},
+      {0666, 0, 0222, true},
+      {0640, 0666, 0222, true},
+  };
+  ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.profile);
+    ::unlink(lockPath_.c_str());
+    if (row.leftReadable != 0) {
+      Put(lockPath_, "");
+      ASSERT_EQ(::chmod(lockPath_.c_str(), row.leftReadable), 0);
+    }
+    Put("[Brontel]\nMServer=a\n");
+    ASSERT_EQ(::chmod(path_.c_str(), row.profile), 0);
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+    struct stat lock;
+    ASSERT_EQ(::stat(lockPath_.c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_mode & 07777, row.lock);
+    if (::geteuid() != 0) continue;  // another user's view needs root to become him
+    const std::string lockPath = lockPath_;
+    Holder other([&lockPath] {
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+      const int writer = ::open(lockPath.c_str(), O_WRONLY);
+      if (writer >= 0) ::close(writer);
+      return ::open(lockPath.c_str(), O_RDONLY) < 0 && errno == EACCES && writer >= 0;
+    });
+    EXPECT_EQ(other.Holding(), row.othersWrite);
+  }
+}
+
+// A write that is refused anyway makes no lock file.
+TEST_F(ProviderUpdate, ARefusedWriteMakesNoLockFile) {
+  struct Refusal {
+    const char* label;
+    std::function<void()> make;
+    platform::ProfileCause cause;
+  };
+  const Refusal kRefusals[] = {
+      {"read-only profile",
+       [this] {
+         Put("[Brontel]\nMServer=a\n");
+         ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+       },
+       platform::ProfileCause::kReadOnly},
+      {"FIFO", [this] { ASSERT_EQ(::mkfifo(path_.c_str(), 0666), 0); },
+       platform::ProfileCause::kNotRegularFile},
+      {"folder", [this] { ASSERT_EQ(::mkdir(path_.c_str(), 0777), 0); },
+       platform::ProfileCause::kIsDirectory},
+      {"read-only folder", [this] { ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0); },
+       platform::ProfileCause::kFolderNotWritable},
+  };
+  for (const Refusal& row : kRefusals) {
+    SCOPED_TRACE(row.label);
+    row.make();
+    EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+    EXPECT_EQ(platform::LastProfileFailure().cause, row.cause);
+    EXPECT_FALSE(platform::ProfileUpdate(path_.c_str()).Held());
+    EXPECT_FALSE(HasLockFile());
+    ::chmod(folder_.c_str(), 0700);
+    ::unlink(path_.c_str());
+    ::rmdir(path_.c_str());
+    ::unlink(lockPath_.c_str());  // a row that wrongly made one does not fail the next
+  }
 }
 
 // A writer in another process holds the lock (an update, as a command around several writes holds

@@ -1,5 +1,7 @@
-// The names a test's folder holds besides its profile file.
+// The names a test's folder holds besides its profile file and its lock file.
 #include "tests/support/provider_folder.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -7,7 +9,9 @@ std::vector<std::string> ProviderFolder::Others() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
     std::string name = entry.path().filename().string();
-    if (name != "KORVA.INI") names.push_back(name);
+    if (name != "KORVA.INI" && name != ".KORVA.INI.lock") names.push_back(name);
   }
   return names;
 }
+
+bool ProviderFolder::HasLockFile() const { return ::access(lockPath_.c_str(), F_OK) == 0; }

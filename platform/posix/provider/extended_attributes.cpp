@@ -42,7 +42,25 @@ bool Names(int fd, std::vector<std::string>* names) {
   return true;
 }
 
+// The access ACL as the kernel keeps it: a 4-byte version, then entries of a 2-byte tag, 2-byte
+// permissions and 4-byte id; read is the permissions' bit 4.
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+constexpr size_t kAclHeaderBytes = 4;
+constexpr size_t kAclEntryBytes = 8;
+constexpr size_t kAclPermOffset = 2;
+constexpr unsigned char kAclRead = 4;
+
 }  // namespace
+
+bool CopyAccessAclWithoutRead(int from, int to) {
+  std::vector<char> acl;
+  auto read = [from](void* buffer, size_t size) { return Sys().fgetxattr(from, kAccessAcl, buffer, size); };
+  if (!ReadSized(read, &acl)) return errno == ENODATA || errno == ENOTSUP;
+  // The permissions are little-endian: their low byte holds the read bit.
+  for (size_t at = kAclHeaderBytes; at + kAclEntryBytes <= acl.size(); at += kAclEntryBytes)
+    acl[at + kAclPermOffset] = static_cast<char>(acl[at + kAclPermOffset] & ~kAclRead);
+  return Sys().fsetxattr(to, kAccessAcl, acl.data(), acl.size(), 0) == 0;
+}
 
 bool CopyExtendedAttributes(int from, int to) {
   std::vector<std::string> wanted;

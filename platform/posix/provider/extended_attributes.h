@@ -9,4 +9,8 @@ namespace platform::provider {
 // attributes has none to copy. False, with errno, when one cannot be copied or removed.
 bool CopyExtendedAttributes(int from, int to);
 
+// Gives the file to the access ACL of the file from with every read permission taken out; nothing
+// where from has none. False, with errno, when it cannot be read or set.
+bool CopyAccessAclWithoutRead(int from, int to);
+
 }  // namespace platform::provider

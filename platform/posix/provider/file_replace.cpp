@@ -110,9 +110,8 @@ ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view
   // Open for reading too: a next write that shares the lock reads the file through this descriptor.
   int fd = Sys().openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return FailureOfErrno(ProfileCause::kFolderNotWritable);
-  // Locked before it is in place, so that the lock never leaves the file while the holder goes on.
-  ProfileFailure failure = LockNewFile(fd);
-  if (failure == kDone && lock != nullptr) failure = TakeOverMetadata(lock->File(), fd, *old);
+  ProfileFailure failure = kDone;
+  if (lock != nullptr) failure = TakeOverMetadata(lock->File(), fd, *old);
   if (failure == kDone) failure = WriteAll(fd, bytes);
   if (failure == kDone && Sys().fsync(fd) != 0) failure = FailureOfErrno();
   struct stat made;
@@ -129,7 +128,7 @@ ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view
     return failure;
   }
   if (lock != nullptr) {
-    lock->Adopt(fd, made);
+    lock->Adopt(fd);
   } else {
     Sys().close(fd);
   }

@@ -20,7 +20,7 @@ void RemoveStaleTemps(int folder, std::string_view name);
 
 // Writes bytes to a new temporary file in the folder, flushes it, and renames it over name.
 // With lock held on name (old: its status), the new file takes the old one's owner (where allowed),
-// mode and every extended attribute (ACLs and security labels included), and the lock passes to it.
+// mode and every extended attribute (ACLs and security labels included), and the lock holds it from now on.
 // With a null lock no file has that name: the new file gets the usual mode for new files and is put
 // in place only if still none has; *raced then tells that another writer made the file first (or took
 // the temporary), so the write must start again. On any failure name is left as it was, no temporary

@@ -1,4 +1,4 @@
-// ProfileUpdate on Linux: the writers' lock on the profile file, held around a read and the write that
+// ProfileUpdate on Linux: the writers' lock of the profile file, held around a read and the write that
 // depends on it; the writes inside share it instead of locking the file a second time.
 #include <fcntl.h>
 
@@ -12,14 +12,15 @@
 namespace platform {
 
 ProfileUpdate::ProfileUpdate(const char* file) {
-  // The file the writer would lock: the same resolution, links followed. A missing file has no lock;
-  // the writes inside then make it as they would alone.
+  // The file the writer would lock: the same resolution, links followed. A missing file is not locked,
+  // nor a lock file made for it; the writes inside then make it as they would alone.
   provider::ProfilePath path;
   if (!provider::ResolveProfilePath(file, &path) || provider::FollowLink(&path).Failed()) return;
   const int folder =
       provider::Sys().openat(AT_FDCWD, path.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (folder < 0) return;
-  auto lock = std::make_unique<provider::WriterLock>(folder, path.name.c_str());
+  auto lock =
+      std::make_unique<provider::WriterLock>(folder, path.name.c_str(), provider::WhenMissing::kLeave);
   provider::Sys().close(folder);
   if (lock->Outcome() == provider::LockOutcome::kHeld) lock_ = lock.release();
 }

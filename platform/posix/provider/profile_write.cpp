@@ -25,29 +25,16 @@ using provider::Sys;
 // the next time, so a second try is the most a writer normally needs.
 constexpr int kCreationTries = 4;
 
-// Permission bits any of which makes a file or folder writable for someone.
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-
 // A line break inside a name or value would write lines of its own (another key, another section
 // header), so such writes are refused instead of injected into the file.
 bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
-// Why an existing file may not be rewritten; kNone when it may. A file or folder without any write
-// permission bit is read-only for everyone, root included, as an administrator's read-only profile is
-// on Windows. A file with other hard links is refused: the rename would cut it off from its other
-// names, which keep the old text, and writing it in place would give up atomicity.
-ProfileFailure RefusalOf(const struct stat* file, const struct stat& folder) {
-  if ((folder.st_mode & kWriteBits) == 0) return provider::FailedWith(ProfileCause::kFolderNotWritable);
-  if (file == nullptr) return provider::kDone;
-  if ((file->st_mode & kWriteBits) == 0) return provider::FailedWith(ProfileCause::kReadOnly);
-  if (file->st_nlink > 1) return provider::FailedWith(ProfileCause::kHardLinks);
-  return provider::kDone;
-}
-
 // One read, edit and replacement under the lock; *raced: another writer made the file first.
 ProfileFailure EditOnce(int folder, const std::string& name, const provider::ProfileEdit& edit, bool* raced) {
   *raced = false;
-  provider::WriterLock lock(folder, name.c_str());
+  // The lock refuses, before anything is made, a write that may not go through: an unwritable folder,
+  // a read-only profile, a FIFO or folder by its name.
+  provider::WriterLock lock(folder, name.c_str(), provider::WhenMissing::kLock);
   if (lock.Outcome() == provider::LockOutcome::kFailed) return lock.Failure();
   const bool missing = lock.Outcome() == provider::LockOutcome::kMissing;
   std::string bytes;
@@ -56,11 +43,8 @@ ProfileFailure EditOnce(int folder, const std::string& name, const provider::Pro
     provider::RemoveStaleTemps(folder, name);
     if (ProfileFailure read = provider::ReadOpenFile(lock.File(), &bytes, &status); read.Failed())
       return read;
+    if (ProfileFailure refusal = provider::RefusalOf(status); refusal.Failed()) return refusal;
   }
-  struct stat folderStatus;
-  if (Sys().fstat(folder, &folderStatus) != 0) return provider::FailureOfErrno();
-  if (ProfileFailure refusal = RefusalOf(missing ? nullptr : &status, folderStatus); refusal.Failed())
-    return refusal;
   // A UTF-16LE file is edited as its UTF-8 text and written back in UTF-16LE, as Windows keeps it; only
   // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
   const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));

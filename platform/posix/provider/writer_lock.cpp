@@ -1,5 +1,6 @@
-// The writers' lock: open, lock without blocking, check that the name still gives the locked file,
-// and between attempts a growing pause until the wait limit.
+// The writers' lock: the checks that refuse a write before any lock file is made, the lock file's
+// lock taken without blocking with a growing pause between attempts until the wait limit, and the
+// profile as it is once the lock is held.
 #include "platform/posix/provider/writer_lock.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/posix/provider/lock_file.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/posix/provider/system_calls.h"
 
@@ -23,12 +25,15 @@ using std::chrono::milliseconds;
 constexpr milliseconds kFirstPause{1};
 constexpr milliseconds kLongestPause{8};
 
+// Permission bits any of which makes a file or folder writable for someone.
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
 std::atomic<int64_t> g_waitLimitMs{kProfileLockWaitMs};
 
 // The lock this thread holds outermost, which its inner locks of the same file share.
 thread_local WriterLock* t_outer = nullptr;
 
-// The file this thread last gave up waiting for, and when. Within the wait limit after that, the
+// The lock file this thread last gave up waiting for, and when. Within the wait limit after that, the
 // thread tries it once and does not wait again: an update that gave up is followed by the writes it
 // holds, and a login then goes on after one wait, as the Windows build does.
 struct GivenUp {
@@ -37,10 +42,6 @@ struct GivenUp {
   Clock::time_point when;
 };
 thread_local GivenUp t_givenUp;
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // One non-blocking try for the write lock on the whole file: 0, or -1 with errno.
 int TryLock(int fd) {
@@ -56,95 +57,134 @@ void Pause(milliseconds length) {
   }
 }
 
+// Opens the profile for writing, as a write needs it: *fd the file and *status its fstat, or -1 where
+// there is none; the failure when the write is refused (a FIFO or folder by that name, a file the
+// writer may not write or that nobody may, one with other hard links).
+ProfileFailure OpenProfile(int folder, const char* name, int* fd, struct stat* status) {
+  *fd = -1;
+  struct stat named;
+  if (Sys().fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? kDone : FailureOfErrno();
+  // Only a regular file is opened for writing: a FIFO or a device there is no profile.
+  if (ProfileFailure kind = RefusedKind(named); kind.Failed()) return kind;
+  const int opened = Sys().openat(folder, name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
+  if (opened < 0 && errno == ENOENT) return kDone;
+  if (opened < 0) {
+    // Only someone who may write the file can open it so: for anyone else it is read-only, or
+    // unreadable when it cannot even be read.
+    ProfileFailure failure = FailureOfErrno(ProfileCause::kReadOnly);
+    if (failure.cause == ProfileCause::kReadOnly) {
+      const int reader = Sys().openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
+      if (reader >= 0) Sys().close(reader);
+      if (reader < 0 && errno == EACCES) failure.cause = ProfileCause::kUnreadable;
+    }
+    return failure;
+  }
+  ProfileFailure failure = Sys().fstat(opened, status) == 0 ? RefusedKind(*status) : FailureOfErrno();
+  if (!failure.Failed()) failure = RefusalOf(*status);
+  if (failure.Failed()) {
+    Sys().close(opened);
+    return failure;
+  }
+  *fd = opened;
+  return kDone;
+}
+
 }  // namespace
 
-WriterLock::WriterLock(int folder, const char* name) {
+std::string LockFileName(std::string_view name) {
+  std::string lock = ".";
+  lock.append(name).append(".lock");
+  return lock;
+}
+
+ProfileFailure RefusalOf(const struct stat& file) {
+  if ((file.st_mode & kWriteBits) == 0) return FailedWith(ProfileCause::kReadOnly);
+  if (file.st_nlink > 1) return FailedWith(ProfileCause::kHardLinks);
+  return kDone;
+}
+
+WriterLock::WriterLock(int folder, const char* name, WhenMissing missing) {
+  const std::string lockName = LockFileName(name);
+  struct stat lockStatus;
+  if (t_outer != nullptr && t_outer->held_ != nullptr &&
+      Sys().fstatat(folder, lockName.c_str(), &lockStatus, AT_SYMLINK_NOFOLLOW) == 0 &&
+      t_outer->held_->device == lockStatus.st_dev && t_outer->held_->inode == lockStatus.st_ino) {
+    held_ = t_outer->held_;
+    outcome_ = held_->file >= 0 ? LockOutcome::kHeld : LockOutcome::kMissing;
+    return;
+  }
+  // What refuses the write anyway is found before any lock file is made.
+  struct stat folderStatus;
+  if (Sys().fstat(folder, &folderStatus) != 0) {
+    failure_ = FailureOfErrno();
+    return;
+  }
+  if ((folderStatus.st_mode & kWriteBits) == 0) {
+    failure_ = FailedWith(ProfileCause::kFolderNotWritable);
+    return;
+  }
+  struct stat profile;
+  failure_ = OpenProfile(folder, name, &own_.file, &profile);
+  if (failure_.Failed()) return;
+  if (own_.file < 0 && missing == WhenMissing::kLeave) {
+    outcome_ = LockOutcome::kMissing;
+    return;
+  }
+  failure_ = OpenLockFile(folder, lockName, own_.file, own_.file >= 0 ? &profile : nullptr, &own_.lock);
+  if (failure_.Failed()) return;
+  if (Sys().fstat(own_.lock, &lockStatus) != 0) {
+    failure_ = FailureOfErrno();
+    return;
+  }
+  own_.device = lockStatus.st_dev;
+  own_.inode = lockStatus.st_ino;
+
   const milliseconds limit(g_waitLimitMs.load());
   Clock::time_point deadline = Clock::now() + limit;
-  milliseconds pause = kFirstPause;
-  for (;;) {
-    struct stat named;
-    if (Sys().fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
-      const bool missing = errno == ENOENT;
-      outcome_ = missing ? LockOutcome::kMissing : LockOutcome::kFailed;
-      failure_ = missing ? FailedWith(ProfileCause::kMissing, ENOENT) : FailureOfErrno();
+  if (t_givenUp.device == own_.device && t_givenUp.inode == own_.inode &&
+      Clock::now() < t_givenUp.when + limit)
+    deadline = Clock::now();
+  for (milliseconds pause = kFirstPause; TryLock(own_.lock) != 0;) {
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+      failure_ = FailureOfErrno();
       return;
-    }
-    if (t_outer != nullptr && t_outer->held_ != nullptr && t_outer->held_->device == named.st_dev &&
-        t_outer->held_->inode == named.st_ino) {
-      held_ = t_outer->held_;
-      outcome_ = LockOutcome::kHeld;
-      return;
-    }
-    if (t_givenUp.device == named.st_dev && t_givenUp.inode == named.st_ino &&
-        Clock::now() < t_givenUp.when + limit) {
-      deadline = Clock::now();
-    }
-    // Only a regular file is opened for writing: a FIFO or a device there is no profile.
-    failure_ = RefusedKind(named);
-    if (failure_.Failed()) return;
-    const int fd = Sys().openat(folder, name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd < 0 && errno != ENOENT) {
-      // Only someone who may write the file can open it so: for anyone else it is read-only, or
-      // unreadable when it cannot even be read.
-      failure_ = FailureOfErrno(ProfileCause::kReadOnly);
-      if (failure_.cause == ProfileCause::kReadOnly) {
-        const int reader = Sys().openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
-        if (reader >= 0) Sys().close(reader);
-        if (reader < 0 && errno == EACCES) failure_.cause = ProfileCause::kUnreadable;
-      }
-      return;
-    }
-    if (fd >= 0) {
-      struct stat opened;
-      failure_ = Sys().fstat(fd, &opened) == 0 ? RefusedKind(opened) : FailureOfErrno();
-      if (!failure_.Failed() && TryLock(fd) == 0) {
-        // A writer that held the lock before may have renamed its replacement over the file meanwhile.
-        struct stat now;
-        if (Sys().fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, opened)) {
-          own_ = {fd, opened.st_dev, opened.st_ino};
-          held_ = &own_;
-          if (t_outer == nullptr) {
-            t_outer = this;
-            outer_ = true;
-          }
-          outcome_ = LockOutcome::kHeld;
-          return;
-        }
-        pause = kFirstPause;  // a new file: its writer, if any, has just begun
-      } else if (!failure_.Failed() && errno != EAGAIN && errno != EACCES && errno != EINTR) {
-        failure_ = FailureOfErrno();
-      }
-      Sys().close(fd);
-      if (failure_.Failed()) return;
     }
     if (Clock::now() >= deadline) {
       failure_ = FailedWith(ProfileCause::kLocked);
-      t_givenUp = {named.st_dev, named.st_ino, Clock::now()};
+      t_givenUp = {own_.device, own_.inode, Clock::now()};
       return;
     }
     Pause(std::min(pause, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()) + kFirstPause));
     pause = std::min(pause * 2, kLongestPause);
   }
+  held_ = &own_;
+  if (t_outer == nullptr) {
+    t_outer = this;
+    outer_ = true;
+  }
+  // A writer that held the lock before may have replaced or made the profile meanwhile: from now on
+  // no writer does, and the profile is the one the name gives now.
+  struct stat now;
+  const bool exists = Sys().fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0;
+  if (own_.file < 0 || !exists || now.st_dev != profile.st_dev || now.st_ino != profile.st_ino) {
+    if (own_.file >= 0) Sys().close(own_.file);
+    failure_ = OpenProfile(folder, name, &own_.file, &profile);
+    if (failure_.Failed()) return;
+  }
+  outcome_ = own_.file >= 0 ? LockOutcome::kHeld : LockOutcome::kMissing;
 }
 
 WriterLock::~WriterLock() {
-  if (held_ != &own_) return;
   if (outer_) t_outer = nullptr;
-  Sys().close(own_.fd);  // closing the only descriptor of the description releases its lock
+  if (own_.file >= 0) Sys().close(own_.file);
+  // Closing the only descriptor of the description releases its lock.
+  if (own_.lock >= 0) Sys().close(own_.lock);
 }
 
-void WriterLock::Adopt(int fd, const struct stat& status) {
-  Sys().close(held_->fd);
-  *held_ = {fd, status.st_dev, status.st_ino};
-}
-
-ProfileFailure LockNewFile(int fd) {
-  int rc;
-  do {
-    rc = TryLock(fd);
-  } while (rc != 0 && errno == EINTR);
-  return rc == 0 ? kDone : FailureOfErrno();
+void WriterLock::Adopt(int fd) {
+  Sys().close(held_->file);
+  held_->file = fd;
 }
 
 void SetLockWaitLimit(milliseconds limit) { g_waitLimitMs = limit.count(); }

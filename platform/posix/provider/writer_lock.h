@@ -1,15 +1,20 @@
-// The lock that orders the profile's writers: an open-file-description write lock on the profile file
-// itself. A write lock needs a descriptor open for writing, so only someone who may write the file can
-// hold it: a reader cannot stop the writers, as any reader of the folder could with a lock on the
-// folder. Every write renames a new file over the old one, so the lock travels with the file: the
-// holder locks its replacement before the rename and lets the old file go after it, and a waiter that
-// gets the lock of a file the name no longer gives lets it go and tries the new one. Nobody waits
-// longer than the wait limit, and a thread that gave up on a file tries it only once more within that
-// time (the writes inside an update that gave up do not wait all over again).
+// The lock that orders the profile's writers: an open-file-description write lock on a lock file
+// beside the profile, ".<name>.lock", that nobody may read. Its mode is the profile's write bits only,
+// its owner and group the profile's (where the writer may give them) and its access ACL the profile's
+// with every read permission taken out, so only someone who may write the profile can open it, and
+// without a descriptor of the file no lock can be held on it. On the profile itself any reader could
+// hold a read lock, which keeps every write lock off. The lock file is never removed or replaced (two
+// writers would then lock two files), so the lock a writer takes stays on the file the name gives,
+// whether the profile exists yet or not. A write that is refused anyway (a read-only profile, a FIFO,
+// an unwritable folder) fails before any lock file is made. Nobody waits longer than the wait limit,
+// and a thread that gave up on a lock tries it only once more within that time (the writes inside an
+// update that gave up do not wait all over again).
 #pragma once
 #include <sys/stat.h>
 
 #include <chrono>
+#include <string>
+#include <string_view>
 
 #include "platform/posix/provider/profile_failures.h"
 
@@ -17,33 +22,47 @@ namespace platform::provider {
 
 enum class LockOutcome {
   kHeld,
-  kMissing,  // no file of that name: nothing to lock (a new file is made without replacing any)
+  kMissing,  // no profile of that name (a new file is made without replacing any)
   kFailed,   // Failure() tells why: kLocked when another writer held it past the wait limit
 };
 
-// Locks the file name in the open folder. A lock that this thread already holds on the same file (an
-// update around several writes) is shared, not taken again: an open-file-description lock of the
-// thread's own would wait for itself. Create and destroy on one thread.
+// What to do where no profile exists: lock all the same (a write that will make it), or not (an update
+// around a read, which has nothing to guard and should leave no lock file behind).
+enum class WhenMissing { kLock, kLeave };
+
+// The lock file of the profile name: ".<name>.lock" in the same folder.
+std::string LockFileName(std::string_view name);
+
+// Why an existing profile may not be rewritten; kNone when it may. A file without any write permission
+// bit is read-only for everyone, root included, as an administrator's read-only profile is on Windows.
+// A file with other hard links is refused: the rename would cut it off from its other names, which keep
+// the old text, and writing it in place would give up atomicity.
+ProfileFailure RefusalOf(const struct stat& file);
+
+// Locks the profile name in the open folder. A lock that this thread already holds on the same lock
+// file (an update around several writes) is shared, not taken again: an open-file-description lock of
+// the thread's own would wait for itself. Create and destroy on one thread.
 class WriterLock {
  public:
-  WriterLock(int folder, const char* name);
+  WriterLock(int folder, const char* name, WhenMissing missing);
   ~WriterLock();
   WriterLock(const WriterLock&) = delete;
   WriterLock& operator=(const WriterLock&) = delete;
 
   LockOutcome Outcome() const { return outcome_; }
   const ProfileFailure& Failure() const { return failure_; }
-  // The locked file, open for reading and writing; -1 unless held.
-  int File() const { return held_ != nullptr ? held_->fd : -1; }
-  // The holder renamed its replacement (fd, locked with LockNewFile; status its fstat) over the file:
-  // that one is held from now on, and the old one is let go.
-  void Adopt(int fd, const struct stat& status);
+  // The profile, open for reading and writing; -1 unless held on an existing profile.
+  int File() const { return held_ != nullptr ? held_->file : -1; }
+  // The holder renamed its replacement (fd, open for reading and writing) over the profile: that is
+  // the profile from now on, for this write and the ones that share the lock.
+  void Adopt(int fd);
 
  private:
   struct Held {
-    int fd = -1;
+    int lock = -1;  // the lock file, whose description holds the lock
+    int file = -1;  // the profile
     dev_t device = 0;
-    ino_t inode = 0;
+    ino_t inode = 0;  // of the lock file
   };
   Held own_;
   Held* held_ = nullptr;  // own_, or the thread's outer lock of the same file
@@ -51,9 +70,6 @@ class WriterLock {
   LockOutcome outcome_ = LockOutcome::kFailed;
   ProfileFailure failure_;
 };
-
-// Takes the write lock on a replacement file that is not yet renamed in.
-ProfileFailure LockNewFile(int fd);
 
 // How long a writer waits for the lock before it fails: kProfileLockWaitMs, shorter in tests.
 void SetLockWaitLimit(std::chrono::milliseconds limit);
