@@ -289,4 +289,24 @@ TEST_F(ProviderUpdate, AWriterHeldOffPastTheLimitFailsAndSaysWhy) {
   EXPECT_EQ(Take(), "[Servers]\nB=2\nA=1\n");
 }
 
+// A writer making a profile that does not exist yet holds the lock too: another writer that would make
+// it waits, fails after the limit and makes nothing.
+TEST_F(ProviderUpdate, WritersOfAProfileNotYetMadeExcludeEachOther) {
+  const std::string folder = folder_;
+  std::optional<Holder> writer;
+  writer.emplace([&folder] {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    static auto* lock =
+        new platform::provider::WriterLock(dir, "KORVA.INI", platform::provider::WhenMissing::kLock);
+    return lock->Outcome() == platform::provider::LockOutcome::kMissing;
+  });
+  ASSERT_TRUE(writer->Holding());
+  EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  EXPECT_EQ(platform::LastProfileFailure(), platform::ProfileFailure{platform::ProfileCause::kLocked});
+  EXPECT_FALSE(Take().has_value());
+  writer.reset();
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+  EXPECT_EQ(Take(), "[S]\r\nk=v\r\n");
+}
+
 }  // namespace
