@@ -1,18 +1,23 @@
 // The writers' lock: an update holds other writers off around a read and the write that depends on
 // it, while this thread's own writes inside go through, whatever spelling names the file; only a writer
-// can hold it (a reader's lock on the folder stops no one); and a writer held off past the wait limit
-// fails instead of waiting for ever.
+// can hold it (a reader's lock on the folder or read lock on the profile stops no one, and the lock file
+// gives nobody read access); a refused write makes no lock file; and a writer held off past the wait
+// limit fails instead of waiting for ever.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/posix/provider/writer_lock.h"
@@ -218,6 +223,53 @@ TEST_F(ProviderUpdate, OnlyTheProfilesWritersCanOpenTheLockFile) {
     });
     EXPECT_EQ(other.Holding(), row.othersWrite);
   }
+}
+
+// The access ACL as the kernel keeps it: a version, then {tag, permissions, id} entries.
+std::string AccessAcl(std::initializer_list<std::array<uint32_t, 3>> entries) {
+  std::string acl;
+  auto put = [&acl](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  put(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  }
+  return acl;
+}
+
+// A user whom the profile's ACL lets write gets to write the lock file, and nobody to read it.
+TEST_F(ProviderUpdate, TheLockFileTakesTheProfilesAclWithoutRead) {
+  constexpr uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+  constexpr uint32_t kNoId = 0xFFFFFFFF;
+  Put("[Brontel]\nMServer=a\n");
+  const std::string acl = AccessAcl({{kUserObj, 6, kNoId},
+                                     {kUser, 6, kNobody},
+                                     {kGroupObj, 4, kNoId},
+                                     {kMask, 6, kNoId},
+                                     {kOther, 4, kNoId}});
+  if (::setxattr(path_.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "no POSIX ACLs here";
+  ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+  char got[64];
+  const ssize_t size = ::getxattr(lockPath_.c_str(), "system.posix_acl_access", got, sizeof got);
+  ASSERT_GT(size, 0);
+  EXPECT_EQ(std::string(got, static_cast<size_t>(size)), AccessAcl({{kUserObj, 2, kNoId},
+                                                                    {kUser, 2, kNobody},
+                                                                    {kGroupObj, 0, kNoId},
+                                                                    {kMask, 2, kNoId},
+                                                                    {kOther, 0, kNoId}}));
+  if (::geteuid() != 0) return;
+  const std::string lockPath = lockPath_;
+  Holder named([&lockPath] {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+    const int writer = ::open(lockPath.c_str(), O_WRONLY);
+    return writer >= 0 && ::open(lockPath.c_str(), O_RDONLY) < 0 && errno == EACCES;
+  });
+  EXPECT_TRUE(named.Holding()) << "the user the ACL names may open it for writing only";
 }
 
 // A write that is refused anyway makes no lock file.

@@ -1,8 +1,6 @@
 // The names a test's folder holds besides its profile file and its lock file.
 #include "tests/support/provider_folder.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 std::vector<std::string> ProviderFolder::Others() const {
@@ -14,4 +12,4 @@ std::vector<std::string> ProviderFolder::Others() const {
   return names;
 }
 
-bool ProviderFolder::HasLockFile() const { return ::access(lockPath_.c_str(), F_OK) == 0; }
+bool ProviderFolder::HasLockFile() const { return std::filesystem::exists(lockPath_); }
