@@ -184,28 +184,31 @@ TEST_F(ProviderUpdate, AReadLockOnTheProfileCannotStopTheWriters) {
   }
 }
 
-// The lock file takes the profile's write bits and no read bit, whatever the profile's mode; a lock
-// file someone left readable loses its read bits at the next write of its owner. Another user may open
-// it only for writing, and only where he may write the profile.
+// The lock file takes the profile's write bits and no read bit, whatever the profile's mode, also when
+// it was made before the profile's mode changed or left readable by hand: its owner's next write gives
+// it the profile's writers again. Another user may open it only for writing, and only where he may
+// write the profile.
 TEST_F(ProviderUpdate, OnlyTheProfilesWritersCanOpenTheLockFile) {
   struct Case {
     mode_t profile;
-    mode_t leftReadable;  // a lock file made by hand before, or 0
-    mode_t lock;          // the lock file's mode after a write
-    bool othersWrite;     // whether nobody may open it for writing
+    mode_t leftBefore;  // a lock file made before (by an earlier write, or by hand), or 0
+    mode_t lock;        // the lock file's mode after a write
+    bool othersWrite;   // whether nobody may open it for writing
   };
   const Case kCases[] = {
-      {0644, 0, 0200, false},
-      {0666, 0, 0222, true},
-      {0640, 0666, 0222, true},
+      {0644, 0, 0200, false},     // made by this write
+      {0666, 0, 0222, true},      // made by this write
+      {0640, 0666, 0200, false},  // left readable by hand
+      {0666, 0200, 0222, true},   // made while the profile was 0644
+      {0644, 0222, 0200, false},  // made while the profile was 0666
   };
   ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
   for (const Case& row : kCases) {
     SCOPED_TRACE(row.profile);
     ::unlink(lockPath_.c_str());
-    if (row.leftReadable != 0) {
+    if (row.leftBefore != 0) {
       Put(lockPath_, "");
-      ASSERT_EQ(::chmod(lockPath_.c_str(), row.leftReadable), 0);
+      ASSERT_EQ(::chmod(lockPath_.c_str(), row.leftBefore), 0);
     }
     Put("[Brontel]\nMServer=a\n");
     ASSERT_EQ(::chmod(path_.c_str(), row.profile), 0);
@@ -262,14 +265,21 @@ TEST_F(ProviderUpdate, TheLockFileTakesTheProfilesAclWithoutRead) {
                                                                     {kGroupObj, 0, kNoId},
                                                                     {kMask, 2, kNoId},
                                                                     {kOther, 0, kNoId}}));
-  if (::geteuid() != 0) return;
-  const std::string lockPath = lockPath_;
-  Holder named([&lockPath] {
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
-    const int writer = ::open(lockPath.c_str(), O_WRONLY);
-    return writer >= 0 && ::open(lockPath.c_str(), O_RDONLY) < 0 && errno == EACCES;
-  });
-  EXPECT_TRUE(named.Holding()) << "the user the ACL names may open it for writing only";
+  if (::geteuid() == 0) {  // another user's view needs root to become him
+    const std::string lockPath = lockPath_;
+    Holder named([&lockPath] {
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+      const int writer = ::open(lockPath.c_str(), O_WRONLY);
+      return writer >= 0 && ::open(lockPath.c_str(), O_RDONLY) < 0 && errno == EACCES;
+    });
+    EXPECT_TRUE(named.Holding()) << "the user the ACL names may open it for writing only";
+  }
+  // The ACL taken off the profile, the next write takes it off the lock file: that user may no longer
+  // write the profile, so he may no longer hold its writers off.
+  ASSERT_EQ(::removexattr(path_.c_str(), "system.posix_acl_access"), 0);
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "c", path_.c_str()));
+  EXPECT_LT(::getxattr(lockPath_.c_str(), "system.posix_acl_access", got, sizeof got), 0);
+  EXPECT_EQ(errno, ENODATA);
 }
 
 // A write that is refused anyway makes no lock file.

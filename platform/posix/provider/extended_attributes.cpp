@@ -55,7 +55,11 @@ constexpr unsigned char kAclRead = 4;
 bool CopyAccessAclWithoutRead(int from, int to) {
   std::vector<char> acl;
   auto read = [from](void* buffer, size_t size) { return Sys().fgetxattr(from, kAccessAcl, buffer, size); };
-  if (!ReadSized(read, &acl)) return errno == ENODATA || errno == ENOTSUP;
+  if (!ReadSized(read, &acl)) {
+    if (errno == ENOTSUP) return true;
+    // No ACL on the profile: none on the copy either (one it had before would let others in).
+    return errno == ENODATA && (Sys().fremovexattr(to, kAccessAcl) == 0 || errno == ENODATA);
+  }
   // The permissions are little-endian: their low byte holds the read bit.
   for (size_t at = kAclHeaderBytes; at + kAclEntryBytes <= acl.size(); at += kAclEntryBytes)
     acl[at + kAclPermOffset] = static_cast<char>(acl[at + kAclPermOffset] & ~kAclRead);

@@ -2,6 +2,7 @@
 #include "platform/posix/provider/lock_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -22,9 +23,10 @@ constexpr int kOpenTries = 4;
 
 constexpr int kOpenFlags = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 
-// A new lock file takes the profile's owner and group where this writer may give them (the group alone
-// where only that is allowed), its access ACL without read, and its write bits. Each is best effort:
-// the lock works without them, and a writer they would have let in then says why it cannot open it.
+// A lock file takes the profile's owner and group where this writer may give them (the group alone
+// where only that is allowed), its access ACL without read (or none, as the profile), and its write
+// bits. Each is best effort: the lock works without them, and a writer they would have let in then says
+// why it cannot open it.
 void GiveProfileWriters(int fd, int profile, const struct stat& status) {
   if (Sys().fchown(fd, status.st_uid, status.st_gid) != 0)
     Sys().fchown(fd, static_cast<uid_t>(-1), status.st_gid);
@@ -57,6 +59,11 @@ ProfileFailure OpenLockFile(int folder, const std::string& lockName, int profile
       failure = FailureOfErrno();
     } else if (!S_ISREG(found.st_mode)) {
       failure = FailedWith(ProfileCause::kNotRegularFile);
+    } else if (status != nullptr && (::geteuid() == 0 || ::geteuid() == found.st_uid)) {
+      // Its owner (or root) gives it the profile's writers again at every write: whom a chmod or an ACL
+      // has let write the profile since the lock file was made may then lock it too, and whom they no
+      // longer let write can no longer hold it.
+      GiveProfileWriters(opened, profile, *status);
     } else if ((found.st_mode & kReadBits) != 0) {
       // Readable, made by hand or by an older writer: its readers could hold the lock off. Its owner
       // (or root) takes the read bits away; anyone else uses it as it is, since only someone who may
