@@ -124,7 +124,7 @@ WriterLock::WriterLock(int folder, const char* name, WhenMissing missing) {
     failure_ = FailedWith(ProfileCause::kFolderNotWritable);
     return;
   }
-  struct stat profile;
+  struct stat profile {};
   failure_ = OpenProfile(folder, name, &own_.file, &profile);
   if (failure_.Failed()) return;
   if (own_.file < 0 && missing == WhenMissing::kLeave) {
@@ -165,7 +165,7 @@ WriterLock::WriterLock(int folder, const char* name, WhenMissing missing) {
   }
   // A writer that held the lock before may have replaced or made the profile meanwhile: from now on
   // no writer does, and the profile is the one the name gives now.
-  struct stat now;
+  struct stat now {};
   const bool exists = Sys().fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0;
   if (own_.file < 0 || !exists || now.st_dev != profile.st_dev || now.st_ino != profile.st_ino) {
     if (own_.file >= 0) Sys().close(own_.file);
