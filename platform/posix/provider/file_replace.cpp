@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "platform/posix/provider/extended_attributes.h"
+#include "platform/posix/provider/file_modes.h"
 #include "platform/posix/provider/system_calls.h"
 
 namespace platform::provider {
 namespace {
 
-// Bits of st_mode that the new file takes over from the old one: permissions, setuid/setgid, sticky.
-constexpr mode_t kModeBits = 07777;
 // Mode of a file the provider creates, before the umask: what any program's fopen would give.
 constexpr mode_t kNewFileMode = 0666;
 

@@ -7,14 +7,12 @@
 #include <cerrno>
 
 #include "platform/posix/provider/extended_attributes.h"
+#include "platform/posix/provider/file_modes.h"
 #include "platform/posix/provider/system_calls.h"
 
 namespace platform::provider {
 namespace {
 
-constexpr mode_t kWriteBits = 0222;
-constexpr mode_t kReadBits = 0444;
-constexpr mode_t kModeBits = 07777;
 // The mode a lock file is made with where no profile exists yet, before the umask: the write bits of
 // the file the write is about to make.
 constexpr mode_t kNewLockMode = kWriteBits;

@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/posix/provider/file_modes.h"
 #include "platform/posix/provider/lock_file.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/posix/provider/system_calls.h"
@@ -24,9 +25,6 @@ using std::chrono::milliseconds;
 // Pauses between attempts: short at first, then about as long as a write with its flushes takes.
 constexpr milliseconds kFirstPause{1};
 constexpr milliseconds kLongestPause{8};
-
-// Permission bits any of which makes a file or folder writable for someone.
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 std::atomic<int64_t> g_waitLimitMs{kProfileLockWaitMs};
 
