@@ -182,8 +182,7 @@ void AddResolve(CLI::App& app) {
     LoginDecision decision;
     DecideLogin(options->application.c_str(), options->file.empty() ? nullptr : options->file.c_str(),
                 OneShotUse::kConsume, &decision);
-    RequireProfileRead(MissingProfile::kAllowed);
-    NoteMissingProfile();
+    RequireProfileRead(MissingProfile::kNoted);
     int status = DecisionStatus(decision);
     if (options->json) {
       PrintJson(DecisionJson(decision, options->application, options->showPassword));
@@ -361,8 +360,7 @@ void AddServers(CLI::App& app) {
   cmd->callback([cmd, application, asJson] {
     const bool forApplication = cmd->count("APP") > 0;
     StringList list = ListOfferedServers(forApplication ? application->c_str() : nullptr);
-    RequireProfileRead(MissingProfile::kAllowed);
-    NoteMissingProfile();
+    RequireProfileRead(MissingProfile::kNoted);
     std::vector<std::string> names;
     size_t width = 0;
     for (int32_t i = 0; i < GetStringListCount(list); ++i) {

@@ -8,13 +8,10 @@
 void RequireProfileRead(MissingProfile missing) {
   const platform::ProfileFailure read = platform::LastProfileFailure();
   const bool isMissing = read.cause == platform::ProfileCause::kMissing;
+  if (isMissing && missing == MissingProfile::kNoted)
+    Note(std::string(GetProfilePath()) + " does not exist: read as an empty profile");
   if (!read.Failed() && !(isMissing && missing == MissingProfile::kFails)) return;
   Fail(std::string("cannot read ") + GetProfilePath() + ": " + platform::DescribeProfileFailure(read));
-}
-
-void NoteMissingProfile() {
-  if (platform::LastProfileFailure().cause == platform::ProfileCause::kMissing)
-    Note(std::string(GetProfilePath()) + " does not exist: read as an empty profile");
 }
 
 void NoteProfileFailures() {

@@ -6,16 +6,15 @@
 
 enum class MissingProfile {
   kAllowed,  // a missing file reads as defaults, which the command shows
+  kNoted,    // a missing file reads as defaults, and the command says that the file does not exist
   kFails,    // the command needs the file itself
 };
 
 // Ends the command with "cannot read PATH: reason" when the library's last profile read did not read
-// the file and answered with defaults instead (a folder, a FIFO, a file it may not read ...).
+// the file and answered with defaults instead (a folder, a FIFO, a file it may not read ...). With
+// kNoted, a missing file is noted on stderr, so that an answer such as "no keys" is not taken for what
+// a file says.
 void RequireProfileRead(MissingProfile missing);
-
-// For a command that shows what the library made of the profile: notes on stderr that the file does
-// not exist, so that an answer such as "no keys" is not taken for what a file says.
-void NoteMissingProfile();
 
 // For a command that goes on as the library does whatever the file: notes on stderr that the library
 // could not read the profile (it went on as with an empty one), or that its last write failed, each
