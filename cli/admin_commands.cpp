@@ -12,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
 #include "connection/resolve.h"
@@ -27,10 +28,6 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-std::string Masked(const char* password, bool show) {
-  return show ? std::string(password) : std::string(std::char_traits<char>::length(password), '*');
-}
 
 // One "label: value" line; an empty value leaves no blank at the end of the line.
 void Line(const std::string& label, const std::string& value) {
@@ -136,7 +133,7 @@ json DecisionJson(const LoginDecision& d, const std::string& application, bool s
           {"connect", d.outcome == Resolution::kResolved ? json(d.connect) : json()},
           {"connectCut", d.connectCut},
           {"username", settled ? json(d.entry.username) : json()},
-          {"password", settled ? json(Masked(d.entry.password, showPassword)) : json()},
+          {"password", settled ? json(MaskedPassword(d.entry.password, showPassword)) : json()},
           {"passwordShown", showPassword},
           {"reason", reason.empty() ? json() : json(reason)}};
 }
@@ -148,7 +145,7 @@ int PrintOutputs(const LoginDecision& d, const std::string& application, bool sh
   if (result == 1) {
     Line("connect string", d.outcome == Resolution::kResolved ? d.connect : "");
     Line("username", d.entry.username);
-    Line("password", Masked(d.entry.password, showPassword));
+    Line("password", MaskedPassword(d.entry.password, showPassword));
   }
   if (d.connectCut) Note("the connect string is longer than 51 characters and was cut");
   const std::string reason = Reason(d, application);
@@ -175,7 +172,7 @@ void AddResolve(CLI::App& app) {
   cmd->add_option("APP", options->application, "the application name")->required();
   cmd->add_option("--file", options->file, "a file whose signature the caller asks for");
   cmd->add_flag("--show-password", options->showPassword,
-                "print the password instead of one '*' per character");
+                "print the password instead of " + std::string(kPasswordMask));
   AddJsonFlag(cmd, &options->json);
   cmd->callback([options] {
     if (!options->file.empty()) RequireSignableFile(options->file);
@@ -284,15 +281,13 @@ json EntryJson(const LoginDecision& d) {
   ReadProfileValue(kServersSection, d.serverName, 1, stored, static_cast<int>(sizeof(stored)));
   ConnectionEntry described;
   ParseConnectionEntry(stored, &described);
-  char display[kDisplayTextSize];
-  GetEntryDisplayText(stored, display);
   const ConnectionEntry& e = d.entry;
-  return {{"text", display},
+  return {{"text", MaskedDisplayText(stored)},
           {"protocol", e.protocol},
           {"host", e.host},
           {"port", e.port},
           {"username", e.username},
-          {"password", Masked(e.password, false)},
+          {"password", MaskedPassword(e.password, false)},
           {"description", described.description}};
 }
 
@@ -371,9 +366,8 @@ void AddServers(CLI::App& app) {
     json servers = json::array();
     for (const std::string& name : names) {
       char entry[kValueSize];
-      char display[kDisplayTextSize];
       ReadProfileValue(kServersSection, name.c_str(), 1, entry, static_cast<int>(sizeof(entry)));
-      GetEntryDisplayText(entry, display);
+      const std::string display = MaskedDisplayText(entry);
       const bool hasEntry = entry[0] != '\0';
       servers.push_back(
           {{"name", name}, {"hasEntry", hasEntry}, {"display", hasEntry ? json(display) : json()}});

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
 #include "codec/password_code.h"
@@ -35,7 +36,8 @@ void AddLogin(CLI::App& app) {
       "login", "Run GetLoginInfo for APP: the profile's server, or a choice on the terminal");
   cmd->add_option("APP", options->application, "the application name")->required();
   cmd->add_option("--file", options->file, "the file whose signature is returned");
-  cmd->add_flag("--show-password", options->showPassword, "print the password instead of '*'s");
+  cmd->add_flag("--show-password", options->showPassword,
+                "print the password instead of " + std::string(kPasswordMask));
   cmd->callback([options] {
     if (!options->file.empty()) RequireSignableFile(options->file);
     uint32_t signature = 0;
@@ -44,8 +46,7 @@ void AddLogin(CLI::App& app) {
     char password[kPasswordSize] = "";
     const int result = RunGetLoginInfo(nullptr, options->application.c_str(), options->file.c_str(),
                                        &signature, connect, username, password);
-    const std::string shownPassword =
-        options->showPassword ? password : std::string(std::strlen(password), '*');
+    const std::string shownPassword = MaskedPassword(password, options->showPassword);
     std::cout << "result: " << result << "\nsignature: " << signature << "\nconnect: " << Shown(connect)
               << "\nusername: " << Shown(username) << "\npassword: " << Shown(shownPassword) << '\n';
     NoteProfileFailures();

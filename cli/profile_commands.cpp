@@ -12,14 +12,17 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "cli/profile_location.h"
 #include "cli/profile_reasons.h"
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/settings.h"
+#include "profile/text_routines.h"
 
 namespace {
 
@@ -46,6 +49,7 @@ struct KeyArguments {
   std::string value;
   bool asInteger = false;
   int32_t fallback = 0;  // the caller's default of an integer read
+  bool showPassword = false;
 };
 
 void Write(const std::string& path, const std::string& section, const std::string& key, const char* value) {
@@ -105,6 +109,8 @@ void AddGet(CLI::App& app) {
   CLI::Option* fallback = cmd->add_option("--default", args->fallback,
                                           "with --int: the caller's default, returned for an empty value");
   fallback->needs(asInteger);
+  cmd->add_flag("--show-password", args->showPassword,
+                "print the password of a [Servers] entry instead of " + std::string(kPasswordMask));
   cmd->callback([args, fallback] {
     const std::string path = LocatedProfile();
     const bool has = SectionHoldsKey(args->section.c_str(), args->key.c_str());
@@ -123,7 +129,8 @@ void AddGet(CLI::App& app) {
       return;
     }
     ReadProfileValue(args->section.c_str(), args->key.c_str(), 0, value, static_cast<int>(sizeof value));
-    std::cout << Shown(value) << '\n';
+    const bool entry = SameTextIgnoringCase(args->section.c_str(), kServersSection);
+    std::cout << Shown(entry && !args->showPassword ? MaskedEntryText(value) : value) << '\n';
   });
 }
 
