@@ -16,7 +16,7 @@
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
-#include "platform/profile_failure.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_value.h"
@@ -54,7 +54,7 @@ void AddResolve(CLI::App& app) {
     // told why.
     if (report.decision.source == ServerKeySource::kOneShot && !report.decision.oneShotDeleted) {
       Note(std::string("the one-shot key ") + kOneShotKey + " was used but not deleted: " +
-           platform::DescribeProfileFailure(platform::LastProfileWriteFailure()));
+           platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome()));
     }
     if (const int status = DecisionStatus(report.decision); status != kExitOk) Finish(status);
   });

@@ -59,11 +59,11 @@ FileCheck CheckProfileFile(const std::string& path) {
   }
   platform::provider::ProfilePath where;
   std::shared_ptr<const platform::provider::ParsedProfile> profile;
-  platform::ProfileFailure why{platform::ProfileCause::kNoFileName};
+  platform::ProfileOutcome why{platform::ProfileCause::kNoFileName};
   if (platform::provider::ResolveProfilePath(named.c_str(), &where))
     profile = platform::provider::LoadProfile(where, &why);
   if (profile == nullptr) {
-    check.problems.push_back({0, "", "", "cannot be read: " + platform::DescribeProfileFailure(why), ""});
+    check.problems.push_back({0, "", "", "cannot be read: " + platform::DescribeProfileOutcome(why), ""});
     return check;
   }
   check.encoding = profile->encoding;

@@ -17,19 +17,27 @@ std::optional<EntryFacts> ReadEntryFacts(const std::string& server) {
   ParseConnectionEntry(stored, &e);
   char display[kDisplayTextSize];
   GetEntryDisplayText(stored, display);
-  return EntryFacts{display, e.protocol, e.host, e.port, e.username, Masked(e.password, false), e.description};
+  return EntryFacts{display,      e.protocol, e.host, e.port, e.username, Masked(e.password, false),
+                    e.description};
 }
 
 void to_json(nlohmann::ordered_json& doc, const EntryFacts& entry) {
-  doc = {{"text", entry.text},         {"protocol", entry.protocol}, {"host", entry.host},
-         {"port", entry.port},         {"username", entry.username}, {"password", entry.password},
+  doc = {{"text", entry.text},
+         {"protocol", entry.protocol},
+         {"host", entry.host},
+         {"port", entry.port},
+         {"username", entry.username},
+         {"password", entry.password},
          {"description", entry.description}};
 }
 
 void PrintText(const EntryFacts& entry) {
-  const std::pair<const char*, const std::string*> lines[] = {
-      {"entry", &entry.text},         {"  protocol", &entry.protocol}, {"  host", &entry.host},
-      {"  port", &entry.port},        {"  username", &entry.username}, {"  password", &entry.password},
-      {"  description", &entry.description}};
+  const std::pair<const char*, const std::string*> lines[] = {{"entry", &entry.text},
+                                                              {"  protocol", &entry.protocol},
+                                                              {"  host", &entry.host},
+                                                              {"  port", &entry.port},
+                                                              {"  username", &entry.username},
+                                                              {"  password", &entry.password},
+                                                              {"  description", &entry.description}};
   for (const auto& [label, value] : lines) PrintField(label, *value);
 }
