@@ -118,7 +118,7 @@ void to_json(json& doc, const KeyStep& step) {
 // The facts explain shows: the file, the keys in the order the library looks at them, the entry of
 // the server they settle on, and the decision.
 struct ExplainReport {
-  ProfileFileFacts file;
+  ProfileLocation file;
   std::vector<KeyStep> keys;
   std::optional<EntryFacts> entry;
   DecisionReport resolution;
@@ -131,7 +131,7 @@ void to_json(json& doc, const ExplainReport& report) {
          {"resolution", report.resolution}};
 }
 
-void PrintFile(const ProfileFileFacts& file) {
+void PrintFile(const ProfileLocation& file) {
   if (file.path.empty()) {
     std::cout << "profile file: none (the folder is too long for a path)\n";
     return;

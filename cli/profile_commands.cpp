@@ -41,11 +41,17 @@ void RequireKeyNames(const KeyArguments& args) {
 void AddPath(CLI::App& app) {
   auto asJson = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand(
-      "path", "Print which profile file the library uses, why, and whether it exists (KORVAINI or /etc)");
+      "path",
+      "Print which profile file the library uses, why, whether it exists, and what keeps it from being "
+      "found (KORVAINI or /etc)");
   AddJsonFlag(cmd, asJson.get());
   cmd->callback([asJson] {
     RequireProfilePath();
-    PrintReport(LocateProfileFile(), *asJson);
+    const ProfileLocation location = LocateProfileFile();
+    PrintReport(location, *asJson);
+    for (const std::string& mistake : location.mistakes) Note(mistake);
+    if (!location.mistakes.empty()) Finish(kExitFailure);
+    if (!location.missingNote.empty() && !*asJson) Note(location.missingNote);
   });
 }
 

@@ -1,8 +1,6 @@
 // Where the profile file lies and what is there.
 #include "cli/profile_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <iostream>
 
@@ -26,14 +24,9 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-namespace {
+ProfileLocation LocateProfileFile() { return InspectProfileLocation(GetProfilePath()); }
 
-PathKind KindAt(const std::string& path) {
-  struct stat status;
-  if (path.empty() || ::stat(path.c_str(), &status) != 0) return PathKind::kMissing;
-  if (S_ISREG(status.st_mode)) return PathKind::kFile;
-  return S_ISDIR(status.st_mode) ? PathKind::kFolder : PathKind::kOther;
-}
+namespace {
 
 const char* KindName(PathKind kind) {
   switch (kind) {
@@ -51,24 +44,24 @@ const char* KindName(PathKind kind) {
 
 }  // namespace
 
-ProfileFileFacts LocateProfileFile() {
-  ProfileFileFacts facts;
-  facts.path = GetProfilePath();
-  if (const char* variable = std::getenv("KORVAINI"); variable != nullptr) {
-    facts.fromVariable = true;
-    facts.variable = variable;
-  }
-  facts.kind = KindAt(facts.path);
-  return facts;
+void to_json(nlohmann::ordered_json& doc, const ProfileLocation& location) {
+  using json = nlohmann::ordered_json;
+  doc = {{"path", location.path.empty() ? json() : json(location.path)},
+         {"source", location.fromVariable ? "KORVAINI" : "default"},
+         {"folder", location.path.empty() ? json() : json(FolderOf(location.path))},
+         {"exists", location.exists},
+         {"kind", KindName(location.kind)},
+         {"problems", location.mistakes}};
 }
 
-void to_json(nlohmann::ordered_json& doc, const ProfileFileFacts& facts) {
-  using json = nlohmann::ordered_json;
-  doc = {{"path", facts.path.empty() ? json() : json(facts.path)},
-         {"source", facts.fromVariable ? "KORVAINI" : "default"},
-         {"folder", facts.path.empty() ? json() : json(FolderOf(facts.path))},
-         {"exists", facts.kind == PathKind::kFile},
-         {"kind", KindName(facts.kind)}};
+void PrintText(const ProfileLocation& location) {
+  std::cout << Shown(location.path) << '\n';
+  if (location.fromVariable) {
+    std::cout << "from KORVAINI (" << Shown(location.variable) << ")\n";
+  } else {
+    std::cout << "from the default folder " << FolderOf(location.path) << " (KORVAINI is not set)\n";
+  }
+  std::cout << DescribeKind(location.kind) << '\n';
 }
 
 const char* DescribeKind(PathKind kind) {
@@ -83,14 +76,4 @@ const char* DescribeKind(PathKind kind) {
       break;
   }
   return "the file does not exist";
-}
-
-void PrintText(const ProfileFileFacts& file) {
-  std::cout << Shown(file.path) << '\n';
-  if (file.fromVariable) {
-    std::cout << "from KORVAINI (" << Shown(file.variable) << ")\n";
-  } else {
-    std::cout << "from the default folder " << FolderOf(file.path) << " (KORVAINI is not set)\n";
-  }
-  std::cout << DescribeKind(file.kind) << '\n';
 }

@@ -1,8 +1,10 @@
-// The profile file the library uses: where it lies, why there, and what is at that path. One set of
-// facts for every command that shows it (path, explain) and one way to fail when there is none.
+// The profile file the library uses, as the commands show it (path, explain): one way to fail when
+// there is none, and one rendering of where it lies and what is there.
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "cli/profile_location.h"
 
 // The profile path, or a failure that says why the library uses none.
 std::string RequireProfilePath();
@@ -10,23 +12,13 @@ std::string RequireProfilePath();
 // The folder part of path: "." for a bare name, "/" for a file at the root.
 std::string FolderOf(const std::string& path);
 
-// What lies at a path, as far as the library's reads care: a file, nothing, or something it cannot
-// read as a profile (a folder, a FIFO, a device).
-enum class PathKind { kFile, kMissing, kFolder, kOther };
+// Where the library's profile file lies and what is wrong with that place.
+ProfileLocation LocateProfileFile();
 
-struct ProfileFileFacts {
-  std::string path;      // empty when the library uses none (a KORVAINI folder too long for a path)
-  std::string variable;  // KORVAINI as set, when fromVariable
-  bool fromVariable = false;
-  PathKind kind = PathKind::kMissing;
-};
-
-ProfileFileFacts LocateProfileFile();
-
-void to_json(nlohmann::ordered_json& doc, const ProfileFileFacts& facts);
+void to_json(nlohmann::ordered_json& doc, const ProfileLocation& location);
 
 // The path, where it comes from, and what is there, one line each.
-void PrintText(const ProfileFileFacts& facts);
+void PrintText(const ProfileLocation& location);
 
 // "the file exists", "the file does not exist", "it is a folder, not a file" ...
 const char* DescribeKind(PathKind kind);
