@@ -16,7 +16,7 @@
 #include "cli/signed_file.h"
 #include "connection/resolve.h"
 #include "entry/display_text.h"
-#include "platform/profile_failure.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
@@ -193,7 +193,7 @@ void AddResolve(CLI::App& app) {
     // told why.
     if (decision.source == ServerKeySource::kOneShot && !decision.oneShotDeleted) {
       Note(std::string("the one-shot key ") + kOneShotKey + " was used but not deleted: " +
-           platform::DescribeProfileFailure(platform::LastProfileWriteFailure()));
+           platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome()));
     }
     if (status != kExitOk) Finish(status);
   });

@@ -31,11 +31,11 @@ std::vector<CheckProblem> CheckProfileFile(const std::string& path) {
   if (!useFile.Fits()) return {{0, "", "", "the path is too long for a profile file", ""}};
   platform::provider::ProfilePath where;
   std::shared_ptr<const platform::provider::ParsedProfile> profile;
-  platform::ProfileFailure why{platform::ProfileCause::kNoFileName};
+  platform::ProfileOutcome why{platform::ProfileCause::kNoFileName};
   if (platform::provider::ResolveProfilePath(named.c_str(), &where))
     profile = platform::provider::LoadProfile(where, &why);
   if (profile == nullptr)
-    return {{0, "", "", "cannot be read: " + platform::DescribeProfileFailure(why), ""}};
+    return {{0, "", "", "cannot be read: " + platform::DescribeProfileOutcome(why), ""}};
   if (profile->encoding == platform::ProfileEncoding::kUtf16Be) {
     return {{1, "", "",
              "the file is UTF-16 big-endian: the library on Linux finds no keys in it, and Windows reads "

@@ -15,7 +15,7 @@
 #include "entry/connection_entry.h"
 #include "entry/entry_compose.h"
 #include "platform/platform.h"
-#include "platform/profile_failure.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
@@ -45,9 +45,9 @@ void RequireServerName(const std::string& name) {
         "it has " + std::to_string(name.size()) + " characters, more than " + std::to_string(kValueSize - 1);
   } else if (IsSpaceByte(name.front()) || IsSpaceByte(name.back())) {
     why = "blanks at its ends would be dropped";
-  } else if (const platform::ProfileFailure key = platform::CheckNamesReadBack(kServersSection, name.c_str());
+  } else if (const platform::ProfileOutcome key = platform::CheckNamesReadBack(kServersSection, name.c_str());
              key.Failed()) {
-    why = platform::DescribeProfileFailure(key);
+    why = platform::DescribeProfileOutcome(key);
   } else if (name.find_first_of(",;") != std::string::npos) {
     why = "',' and ';' would be read as separators in a [Brontel] value";
   } else {
