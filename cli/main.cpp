@@ -64,7 +64,10 @@ int UsageError(const std::string& message) {
 
 int Run(int argc, char** argv) {
   CLI::App app{kDescription, "qlogin"};
-  app.set_version_flag("--version", "qlogin " QL_VERSION_TEXT, "Print the version and exit");
+  // The library's code is compiled into the tool, so its version is the tool's own.
+  app.set_version_flag("--version",
+                       "qlogin " QL_VERSION_TEXT "\nqlogin32 library " QL_VERSION_TEXT " (built in)",
+                       "Print the versions of qlogin and of the library it holds, and exit");
   app.require_subcommand(1);
   app.footer(kExitStatusHelp);
   RegisterCodecCommands(app);

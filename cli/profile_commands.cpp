@@ -2,7 +2,6 @@
 // library reports no errors; these commands say on stderr the reason its profile provider gave for a
 // failed read or write. Writes go through the platform's profile writer, which serialises them with
 // the library's own.
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <iomanip>
@@ -13,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/profile_location.h"
 #include "cli/profile_reasons.h"
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
@@ -62,27 +62,30 @@ void RequireKeyNames(const KeyArguments& args) {
 void AddPath(CLI::App& app) {
   auto json = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand(
-      "path", "Print which profile file the library uses, why, and whether it exists (KORVAINI or /etc)");
+      "path",
+      "Print which profile file the library uses, why, whether it exists, and what keeps it from being "
+      "found (KORVAINI or /etc)");
   AddJsonFlag(cmd, json.get());
   cmd->callback([json] {
-    const std::string path = LocatedProfile();
-    const char* variable = std::getenv("KORVAINI");
-    struct stat status;
-    const bool exists = ::stat(path.c_str(), &status) == 0;
+    const ProfileLocation location = InspectProfileLocation(LocatedProfile());
     if (*json) {
-      PrintJson({{"path", path},
-                 {"source", variable != nullptr ? "KORVAINI" : "default"},
-                 {"folder", FolderOf(path)},
-                 {"exists", exists}});
-      return;
-    }
-    std::cout << Shown(path) << '\n';
-    if (variable != nullptr) {
-      std::cout << "from KORVAINI (" << Shown(variable) << ")\n";
+      PrintJson({{"path", location.path},
+                 {"source", location.fromVariable ? "KORVAINI" : "default"},
+                 {"folder", FolderOf(location.path)},
+                 {"exists", location.exists},
+                 {"problems", location.mistakes}});
     } else {
-      std::cout << "from the default folder " << FolderOf(path) << " (KORVAINI is not set)\n";
+      std::cout << Shown(location.path) << '\n';
+      if (location.fromVariable) {
+        std::cout << "from KORVAINI (" << Shown(location.variable) << ")\n";
+      } else {
+        std::cout << "from the default folder " << FolderOf(location.path) << " (KORVAINI is not set)\n";
+      }
+      std::cout << (location.exists ? "the file exists\n" : "the file does not exist\n");
     }
-    std::cout << (exists ? "the file exists\n" : "the file does not exist\n");
+    for (const std::string& mistake : location.mistakes) Note(mistake);
+    if (!location.mistakes.empty()) Finish(kExitFailure);
+    if (!location.missingNote.empty() && !*json) Note(location.missingNote);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "cli/output.h"
 #include "cli/profile_check.h"
 #include "cli/profile_reasons.h"
+#include "cli/secret_profile.h"
 #include "entry/connection_entry.h"
 #include "entry/entry_compose.h"
 #include "platform/platform.h"
@@ -155,10 +156,13 @@ void AddServerAdd(CLI::App& server) {
       // The name is looked up again under the writers' lock, taken only now that nobody is asked
       // anything, so that no other writer adds it between the look-up and the write.
       platform::ProfileUpdate update(path.c_str());
+      bool made = false;
       try {
         RequireNewServer(o->name);
+        made = o->askPassword && MakeOwnerOnlyProfile(path);
         Write(path, kServersSection, o->name, entry);
       } catch (...) {
+        if (made) RemoveMadeProfile(path);
         WipeBuffer(entry, sizeof entry);
         throw;
       }
