@@ -1,6 +1,8 @@
 // The set-up mistakes behind a profile file that is not there, found from KORVAINI and the file system.
 #include "cli/profile_location.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +17,13 @@ namespace {
 bool IsFolder(const fs::path& path) {
   std::error_code error;
   return fs::is_directory(path, error);
+}
+
+PathKind KindAt(const std::string& path) {
+  struct stat status;
+  if (path.empty() || ::stat(path.c_str(), &status) != 0) return PathKind::kMissing;
+  if (S_ISREG(status.st_mode)) return PathKind::kFile;
+  return S_ISDIR(status.st_mode) ? PathKind::kFolder : PathKind::kOther;
 }
 
 bool Exists(const fs::path& path) {
@@ -49,8 +58,10 @@ void InspectVariable(const std::string& variable, ProfileLocation* location) {
 
 ProfileLocation InspectProfileLocation(const std::string& path) {
   const char* variable = std::getenv("KORVAINI");
-  ProfileLocation location{path, variable != nullptr, variable != nullptr ? variable : "", false, {}, ""};
+  ProfileLocation location{
+      path, variable != nullptr, variable != nullptr ? variable : "", false, PathKind::kMissing, {}, ""};
   location.exists = Exists(path);
+  location.kind = KindAt(path);
   if (location.fromVariable) InspectVariable(location.variable, &location);
   if (location.mistakes.empty() && IsFolder(path)) {
     location.mistakes.push_back(std::string("the profile file is a folder: the library reads no ") +

@@ -2,6 +2,7 @@
 #include "cli/profile_reasons.h"
 
 #include "cli/output.h"
+#include "platform/platform.h"
 #include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_path.h"
 
@@ -22,7 +23,9 @@ void NoteProfileFailures() {
     Note("the library could not write " + path + ": " + platform::DescribeProfileOutcome(write));
 }
 
-void FailProfileWrite(const std::string& path, const std::string& after) {
+void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
+                     const char* value, const std::string& after) {
+  if (platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) return;
   std::string message =
       "cannot write " + path + ": " + platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome());
   if (!after.empty()) message.append(" (").append(after).append(")");
