@@ -133,7 +133,11 @@ void AddSet(CLI::App& app) {
   cmd->add_option("VALUE", args->value, "the value, written as it stands")->required();
   cmd->callback([args] {
     RequireKeyNames(*args);
-    WriteProfileKey(RequireProfilePath(), args->section, args->key, args->value.c_str());
+    const std::string path = RequireProfilePath();
+    WriteProfileKey(path, args->section, args->key, args->value.c_str());
+    const bool entry = SameTextIgnoringCase(args->section.c_str(), kServersSection);
+    Confirm("set [" + args->section + "] " + args->key + "=" +
+            (entry ? MaskedEntryText(args->value) : args->value) + " in " + path);
   });
 }
 
@@ -148,7 +152,12 @@ void AddUnset(CLI::App& app) {
     const platform::ProfileUpdate update(path.c_str());
     const bool has = SectionHoldsKey(args->section.c_str(), args->key.c_str());
     RequireProfileRead(MissingProfile::kAllowed);
-    if (has) WriteProfileKey(path, args->section, args->key, nullptr);
+    if (!has) {
+      Confirm("[" + args->section + "] " + args->key + " is not in " + path + ": nothing to remove");
+      return;
+    }
+    WriteProfileKey(path, args->section, args->key, nullptr);
+    Confirm("removed [" + args->section + "] " + args->key + " from " + path);
   });
 }
 
