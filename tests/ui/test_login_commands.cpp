@@ -51,7 +51,7 @@ TEST(QloginLogin, ChoiceOnTheTerminal) {
        {"login", "Ledger"},
        "\r",
        0,
-       {"result: 1\r\n", "connect: CN_NP:b[6001]\r\n", "username: ub\r\n", "password: ******\r\n"}},
+       {"result: 1\r\n", "connect: CN_NP:b[6001]\r\n", "username: ub\r\n", "password: ********\r\n"}},
       {"password shown on request",
        {"login", "Ledger", "--show-password"},
        "2\r",
