@@ -133,7 +133,11 @@ void AddSet(CLI::App& app) {
   cmd->add_option("VALUE", args->value, "the value, written as it stands")->required();
   cmd->callback([args] {
     RequireKeyNames(*args);
-    WriteProfileKey(RequireProfilePath(), args->section, args->key, args->value.c_str());
+    const std::string path = RequireProfilePath();
+    RequireStorableText(path, "the section name", args->section);
+    RequireStorableText(path, "the key name", args->key);
+    RequireStorableText(path, "the value", args->value);
+    WriteProfileKey(path, args->section, args->key, args->value.c_str());
   });
 }
 
