@@ -134,6 +134,9 @@ void AddSet(CLI::App& app) {
   cmd->callback([args] {
     RequireKeyNames(*args);
     const std::string path = RequireProfilePath();
+    RequireStorableText(path, "the section name", args->section);
+    RequireStorableText(path, "the key name", args->key);
+    RequireStorableText(path, "the value", args->value);
     WriteProfileKey(path, args->section, args->key, args->value.c_str());
     const bool entry = SameTextIgnoringCase(args->section.c_str(), kServersSection);
     Confirm("set [" + args->section + "] " + args->key + "=" +
