@@ -14,6 +14,7 @@
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
 #include "cli/secret_profile.h"
+#include "cli/server_names.h"
 #include "entry/connection_entry.h"
 #include "entry/entry_compose.h"
 #include "entry/server_keys.h"
@@ -26,8 +27,6 @@
 #include "profile/text_routines.h"
 #include "ui/posix/terminal.h"
 #include "ui/wipe.h"
-
-namespace {
 
 // A server name must read back as itself wherever it is used: as a key of [Servers] (the provider's
 // rule, and no blanks at its ends), in a [Brontel] value (no ',' of a list, no ';' of a comment), and
@@ -65,6 +64,8 @@ std::string SpellingInServers(const std::string& server) {
   RequireProfileRead(MissingProfile::kAllowed);
   return found;
 }
+
+namespace {
 
 // Fails when [Servers] already has name (letter case ignored).
 void RequireNewServer(const std::string& name) {
