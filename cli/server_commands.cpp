@@ -169,6 +169,7 @@ void AddServerAdd(CLI::App& server) {
       }
     }
     WipeBuffer(entry, sizeof entry);
+    Confirm("added server " + o->name + " to [Servers] in " + path);
     if (!o->askPassword) return;
     std::vector<CheckProblem> exposed;
     CheckPasswordExposure(path, 0, o->name, &exposed);
@@ -253,6 +254,7 @@ void AddServerRemove(CLI::App& server) {
     const std::string listed = SpellingInServers(*name);
     if (listed.empty()) Fail("no server " + *name + " in [Servers]");
     WriteStep(path, kServersSection, listed, nullptr);
+    Confirm("removed server " + listed + " from [Servers] in " + path);
     for (const std::string& key : ServerKeys()) {
       if (ListNamesServer(StoredValue(path, kBrontelSection, key), listed))
         Note("[Brontel] " + key + " still names " + listed);
@@ -278,12 +280,17 @@ void AddServerRename(CLI::App& server) {
     RequireNewServer(wanted);
     // The new name is written before the old one goes, so that no step loses the entry.
     WriteStep(path, kServersSection, wanted, StoredValue(path, kServersSection, old).c_str());
+    std::string followed;
     for (const std::string& key : ServerKeys()) {
       std::string renamed;
-      if (RenameInList(StoredValue(path, kBrontelSection, key), old, wanted, &renamed))
+      if (RenameInList(StoredValue(path, kBrontelSection, key), old, wanted, &renamed)) {
         WriteStep(path, kBrontelSection, key, renamed.c_str());
+        followed += (followed.empty() ? "" : ", ") + key;
+      }
     }
     WriteStep(path, kServersSection, old, nullptr);
+    Confirm("renamed server " + old + " to " + wanted + " in " + path +
+            (followed.empty() ? "" : " (and in [Brontel] " + followed + ")"));
   });
 }
 
