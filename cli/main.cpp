@@ -126,6 +126,7 @@ int Run(int argc, char** argv) {
   RegisterProfileCommands(app);
   RegisterAdminCommands(app);
   RegisterCheckCommand(app);
+  RegisterAppCommands(app);
   RegisterServerCommands(app);
   RegisterLoginCommands(app);
   // The exit statuses are the same for every command: listed once, in the top-level help.
