@@ -1,5 +1,6 @@
 #!/bin/bash
-# Checks the built QLOGIN32.dll against the reviewed export list: PE32 for i386, module name
+# Checks the built QLOGIN32.dll against the reviewed export list: PE32 for i386 (PE32+ for x86-64 when
+# OBJDUMP is the x86-64 one), module name
 # "QLOGIN32.dll" in the export directory, exactly the names and ordinals of the .def, relocatable, and
 # imports from system DLLs only (the C++ runtime is linked in, never imported), and no TLS directory
 # (Windows refuses DisableThreadLibraryCalls for a module with static TLS). Each resource module named
@@ -17,14 +18,18 @@ tls_directory() { awk '/Thread Storage Directory/ { print $3, $4; exit }' <<<"$1
 headers=$("$objdump" -p "$dll") || { echo "FAIL: $objdump cannot read $dll"; exit 1; }
 sections=$("$objdump" -h "$dll")
 
-grep -q 'file format pei-i386' <<<"$headers" || problem "not a pei-i386 image"
-grep -Eq '^Magic[[:space:]]+010b[[:space:]]+\(PE32\)' <<<"$headers" || problem "optional header is not PE32"
+case $(basename "$objdump") in
+  x86_64-*) format=pei-x86-64 magic=020b kind=PE32+ ;;
+  *) format=pei-i386 magic=010b kind=PE32 ;;
+esac
+grep -q "file format $format\$" <<<"$headers" || problem "not a $format image"
+grep -Eq "^Magic[[:space:]]+$magic[[:space:]]+\\(${kind/+/\\+}\\)" <<<"$headers" || problem "optional header is not $kind"
 grep -Eq '^[[:space:]]+DLL$' <<<"$headers" || problem "image is not marked as a DLL"
 # Without relocations the DLL could not load where a client already uses its preferred base.
 grep -Eq '[[:space:]]\.reloc[[:space:]]' <<<"$sections" || problem "no .reloc section"
 
 tls=$(tls_directory "$headers")
-[ "$tls" = "00000000 00000000" ] || problem "image has a TLS directory ($tls): thread notifications cannot be switched off"
+[[ $tls =~ ^0+\ 0+$ ]] || problem "image has a TLS directory ($tls): thread notifications cannot be switched off"
 
 name=$(awk '/^Name[[:space:]]/ { print $NF; exit }' <<<"$headers")
 [ "$name" = "QLOGIN32.dll" ] || problem "export directory names the module '$name', not 'QLOGIN32.dll'"
@@ -56,11 +61,11 @@ done < <(awk '/DLL Name:/ { print $NF }' <<<"$headers")
 for resource_dll in "$@"; do
   module=$(basename "$resource_dll")
   resource_headers=$("$objdump" -p "$resource_dll") || { problem "$objdump cannot read $resource_dll"; continue; }
-  [ "$(tls_directory "$resource_headers")" = "00000000 00000000" ] || problem "$module has a TLS directory"
+  [[ $(tls_directory "$resource_headers") =~ ^0+\ 0+$ ]] || problem "$module has a TLS directory"
   grep -Eq '^AddressOfEntryPoint[[:space:]]+0+$' <<<"$resource_headers" || problem "$module has an entry point"
   ! grep -q 'DLL Name:' <<<"$resource_headers" || problem "$module imports code"
 done
 
-[ $fail = 0 ] && echo "QLOGIN32.dll: PE32 i386, 12 exports at their ordinals, system imports only:" \
+[ $fail = 0 ] && echo "QLOGIN32.dll: $kind ($format), 12 exports at their ordinals, system imports only:" \
   $(awk '/DLL Name:/ { print $NF }' <<<"$headers")
 exit $fail
