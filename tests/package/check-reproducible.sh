@@ -1,0 +1,64 @@
+#!/bin/bash
+# Two builds of the packages, byte for byte the same: the packages already in build/packages (from this
+# checkout, by scripts/package.sh) against those that a fresh clone of the last commit in another
+# folder, under another time zone, builds. Names each artefact that differs and its first differing
+# member (a .deb's file, a zip entry, an .msi stream or table).
+# Usage: tests/package/check-reproducible.sh [PACKAGES_DIR]   (default build/packages; run package.sh first)
+set -u
+cd "$(dirname "$0")/../.."
+root=$PWD
+first=$(cd "${1:-build/packages}" && pwd) || { echo "FAIL: no packages to compare; run scripts/package.sh"; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/qlogin32-reproducible.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# The first member of two archives of one kind that differs: "MEMBER: HOW".
+first_difference() {
+  local kind=$1 a=$2 b=$3 x=$work/a y=$work/b
+  rm -rf "$x" "$y"
+  mkdir -p "$x" "$y"
+  case $kind in
+    deb)
+      dpkg-deb -R "$a" "$x" && dpkg-deb -R "$b" "$y"
+      # Contents first, then what the archives hold beyond them (order, times, owners).
+      diff -rq "$x" "$y" | head -1 && return
+      diff <(dpkg-deb -c "$a") <(dpkg-deb -c "$b") | sed -n '2{s/^< /data.tar entry differs: /p;q}'
+      diff <(ar tv "$a") <(ar tv "$b") | sed -n '2{s/^< /ar member differs: /p;q}' ;;
+    zip)
+      unzip -q "$a" -d "$x" && unzip -q "$b" -d "$y"
+      diff -rq "$x" "$y" | head -1 && return
+      diff <(zipinfo -l -T "$a" | sed 1d) <(zipinfo -l -T "$b" | sed 1d) | sed -n '2{s/^< /zip entry differs: /p;q}' ;;
+    msi)
+      diff <(msiinfo suminfo "$a") <(msiinfo suminfo "$b") | sed -n '2{s/^< /summary information differs: /p;q}'
+      for table in $(msiinfo tables "$a"); do
+        cmp -s <(msiinfo export "$a" "$table") <(msiinfo export "$b" "$table") || { echo "table $table differs"; return; }
+      done
+      for stream in $(msiinfo streams "$a"); do
+        cmp -s <(msiinfo extract "$a" "$stream") <(msiinfo extract "$b" "$stream") || { echo "stream $stream differs"; return; }
+      done ;;
+  esac
+}
+
+echo "=== second build: a clone of the last commit in another folder and time zone"
+git clone -q "$root" "$work/clone" || { echo "FAIL: git clone"; exit 1; }
+if ! (cd "$work/clone" && TZ=Pacific/Kiritimati bash scripts/package.sh >"$work/package.log" 2>&1); then
+  tail -30 "$work/package.log"
+  echo "FAIL: scripts/package.sh in the clone"
+  exit 1
+fi
+second=$work/clone/build/packages
+
+fail=0
+artefacts=$( (cd "$first" && ls; cd "$second" && ls) | sort -u)
+for name in $artefacts; do
+  if [ ! -f "$first/$name" ] || [ ! -f "$second/$name" ]; then
+    echo "FAIL: $name is in one build only"; fail=1
+  elif cmp -s "$first/$name" "$second/$name"; then
+    echo "ok: $name identical ($(stat -c %s "$first/$name") bytes)"
+  else
+    where=$(first_difference "${name##*.}" "$first/$name" "$second/$name" 2>&1)
+    echo "FAIL: $name differs${where:+, first at: $where}"
+    fail=1
+  fi
+done
+[ $fail = 0 ] && echo "reproducible: both builds gave the same $(wc -w <<<"$artefacts") files" || echo "reproducible: FAILED"
+exit $fail
