@@ -56,7 +56,8 @@ if ! $debian_only; then
     cmake --build "$folder" -j"$jobs" --target qlogin32 qlogin32deu
     cmake --install "$folder" --component windows --prefix "$stage/$bundle" >/dev/null
     # Without the symbols and the debugging sections of the static C++ runtime: less than half the size.
-    "$triplet-strip" --strip-unneeded "$stage/$bundle/$arch"/*.dll
+    # strip writes the PE header's time stamp anew, from SOURCE_DATE_EPOCH: 0, as the linker left it.
+    SOURCE_DATE_EPOCH=0 "$triplet-strip" --strip-unneeded "$stage/$bundle/$arch"/*.dll
   done
   # Windows readers expect CRLF line ends in the text files.
   for text in README-Windows.txt KORVA.INI LICENSE.txt; do sed -i 's/\r*$/\r/' "$stage/$bundle/$text"; done

@@ -3,8 +3,8 @@
 # OBJDUMP is the x86-64 one), module name
 # "QLOGIN32.dll" in the export directory, exactly the names and ordinals of the .def, relocatable, and
 # imports from system DLLs only (the C++ runtime is linked in, never imported), and no TLS directory
-# (Windows refuses DisableThreadLibraryCalls for a module with static TLS). Each resource module named
-# after the .def must hold no code: no entry point, no imports, no TLS directory.
+# (Windows refuses DisableThreadLibraryCalls for a module with static TLS), and no time stamp. Each
+# resource module named after the .def must hold no code: no entry point, no imports, no TLS directory.
 # Usage: check_dll_image.sh OBJDUMP DLL DEF [RESOURCE_DLL...]
 set -u
 objdump=$1 dll=$2 def=$3
@@ -27,6 +27,16 @@ grep -Eq "^Magic[[:space:]]+$magic[[:space:]]+\\(${kind/+/\\+}\\)" <<<"$headers"
 grep -Eq '^[[:space:]]+DLL$' <<<"$headers" || problem "image is not marked as a DLL"
 # Without relocations the DLL could not load where a client already uses its preferred base.
 grep -Eq '[[:space:]]\.reloc[[:space:]]' <<<"$sections" || problem "no .reloc section"
+
+# No time in the image, so that the same sources give the same bytes: the file header's time stamp (four
+# bytes at 8 past the PE signature, whose offset is at 0x3c), the export and the resource directories'.
+time_stamps() {
+  local pe
+  pe=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
+  od -An -t u4 -j $((pe + 8)) -N 4 "$1" | tr -d ' '
+  awk '/^Time\/Date stamp/ { print $NF } / Time: / { sub(/.* Time: /, ""); sub(/,.*/, ""); print }' <<<"$2"
+}
+[ -z "$(time_stamps "$dll" "$headers" | grep -v '^0*$')" ] || problem "the image holds a time stamp"
 
 tls=$(tls_directory "$headers")
 [[ $tls =~ ^0+\ 0+$ ]] || problem "image has a TLS directory ($tls): thread notifications cannot be switched off"
@@ -64,6 +74,7 @@ for resource_dll in "$@"; do
   [[ $(tls_directory "$resource_headers") =~ ^0+\ 0+$ ]] || problem "$module has a TLS directory"
   grep -Eq '^AddressOfEntryPoint[[:space:]]+0+$' <<<"$resource_headers" || problem "$module has an entry point"
   ! grep -q 'DLL Name:' <<<"$resource_headers" || problem "$module imports code"
+  [ -z "$(time_stamps "$resource_dll" "$resource_headers" | grep -v '^0*$')" ] || problem "$module holds a time stamp"
 done
 
 [ $fail = 0 ] && echo "QLOGIN32.dll: $kind ($format), 12 exports at their ordinals, system imports only:" \

@@ -198,6 +198,12 @@ msi_cases=(
 )
 msiexec_in() { run_in "$1" msiexec "${@:2}"; }
 windows_path() { echo "Z:${1//\//\\}"; }
+# Whether the product of an installer is installed: Windows Installer registers it for Add/Remove Programs.
+installed() {
+  local code
+  code=$(msiinfo export "$2" Property | awk -F'\t' '$1 == "ProductCode" { print $2 }' | tr -d '\r')
+  run_in "$1" reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$code" >/dev/null 2>&1
+}
 for case in "${msi_cases[@]}"; do
   read -r arch wine folder <<<"$case"
   msi=$packages/qlogin32-$version-$arch.msi
@@ -217,7 +223,7 @@ for case in "${msi_cases[@]}"; do
   [ -f "$system/qlogin32.dll" ] && [ -f "$system/qlogin32deu.dll" ] &&
     cmp -s "$system/qlogin32.dll" "$bundle/$arch/qlogin32.dll" && passed "$label: both DLLs in $folder" ||
     problem "$label: the DLLs are not in $folder"
-  report=$(QL_WINE_BUILD_DIR=$work/wine-$wine cmake/wine-run.sh "$client_dir/client.exe" | tr -d '\r')
+  report=$(run_in "$wine" "$client_dir/client.exe" | tr -d '\r')
   module=$(sed -n 's/^Module=//p' <<<"$report" | tr '[:upper:]' '[:lower:]')
   [ "$(sed -n 's/^EncryptPswd abc=//p' <<<"$report")" = "$expected_code" ] && [[ $module == *"\\qlogin32.dll" ]] &&
     passed "$label: a client elsewhere loads qlogin32.dll by name ($module) and calls it by ordinal" ||
@@ -225,23 +231,26 @@ for case in "${msi_cases[@]}"; do
   cmp -s "$profile" "$work/profile-before" && passed "$label: the existing KORVA.INI is untouched by the installation" ||
     problem "$label: the installation changed KORVA.INI"
   if [ "$arch $wine" = "x86 win32" ]; then
-    # An upgrade: the same files as a later version replace this one, which leaves nothing behind.
+    # An upgrade: the same files as a later version, which replaces this one (the same upgrade code).
     IFS=. read -r v_major v_minor v_patch <<<"$version"
     later=$v_major.$v_minor.$((v_patch + 1))
     cp -r "$bundle" "$work/later-bundle"
     rm -rf "$work/later-bundle/x64" && mkdir -p "$work/later"
     SOURCE_DATE_EPOCH=0 bash packaging/make-msi.sh "$work/later-bundle" "$later" "$work/later" >/dev/null
-    msiexec_in "$wine" /i "$(windows_path "$work/later/qlogin32-$later-$arch.msi")" /qn >/dev/null 2>&1 ||
-      problem "$label: the upgrade to $later failed"
-    msiexec_in "$wine" /x "$(windows_path "$msi")" /qn >/dev/null 2>&1
-    [ -f "$system/qlogin32.dll" ] && passed "$label: $later replaced $version (removing $version has nothing left to remove)" ||
-      problem "$label: $version was still installed beside $later and took the DLL with it"
-    msi=$work/later/qlogin32-$later-$arch.msi
+    later_msi=$work/later/qlogin32-$later-$arch.msi
+    msiexec_in "$wine" /i "$(windows_path "$later_msi")" /qn >/dev/null 2>&1 || problem "$label: the upgrade to $later failed"
+    if ! installed "$wine" "$msi" && installed "$wine" "$later_msi" && cmp -s "$system/qlogin32.dll" "$bundle/$arch/qlogin32.dll"; then
+      passed "$label: $later replaced $version"
+    else
+      problem "$label: after the upgrade to $later, $version is $(installed "$wine" "$msi" || echo "not ")still installed"
+    fi
+    msi=$later_msi
   fi
   msiexec_in "$wine" /x "$(windows_path "$msi")" /qn >"$work/msiexec.log" 2>&1 ||
     { cat "$work/msiexec.log"; problem "$label: msiexec /x failed"; }
-  [ ! -e "$system/qlogin32.dll" ] && [ ! -e "$system/qlogin32deu.dll" ] && passed "$label: removed, no DLL left" ||
-    problem "$label: a DLL is left in $folder after the removal"
+  left=$(find "$system" "$drive"/Program\ Files* -maxdepth 1 -iname 'qlogin32*')
+  [ -z "$left" ] && passed "$label: removed, no DLL and no documents left" ||
+    problem "$label: left after the removal: $left"
   cmp -s "$profile" "$work/profile-before" && passed "$label: the existing KORVA.INI is untouched by the removal" ||
     problem "$label: the removal changed or removed KORVA.INI"
 done

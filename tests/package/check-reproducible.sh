@@ -3,7 +3,9 @@
 # checkout, by scripts/package.sh) against those that a fresh clone of the last commit in another
 # folder, under another time zone, builds. Names each artefact that differs and its first differing
 # member (a .deb's file, a zip entry, an .msi stream or table).
-# Usage: tests/package/check-reproducible.sh [PACKAGES_DIR]   (default build/packages; run package.sh first)
+# Usage: tests/package/check-reproducible.sh [PACKAGES_DIR [OTHER_PACKAGES_DIR]]
+#   PACKAGES_DIR defaults to build/packages (run scripts/package.sh first); given OTHER_PACKAGES_DIR, the
+#   two folders are compared and nothing is built.
 set -u
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -11,41 +13,50 @@ first=$(cd "${1:-build/packages}" && pwd) || { echo "FAIL: no packages to compar
 work=$(mktemp -d "${TMPDIR:-/tmp}/qlogin32-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The first member of two archives of one kind that differs: "MEMBER: HOW".
+# The first member of two packages of one kind that differs: "MEMBER differs" and how.
 first_difference() {
-  local kind=$1 a=$2 b=$3 x=$work/a y=$work/b
+  local kind=$1 a=$2 b=$3 x=$work/a y=$work/b found
   rm -rf "$x" "$y"
   mkdir -p "$x" "$y"
   case $kind in
     deb)
       dpkg-deb -R "$a" "$x" && dpkg-deb -R "$b" "$y"
-      # Contents first, then what the archives hold beyond them (order, times, owners).
-      diff -rq "$x" "$y" | head -1 && return
-      diff <(dpkg-deb -c "$a") <(dpkg-deb -c "$b") | sed -n '2{s/^< /data.tar entry differs: /p;q}'
-      diff <(ar tv "$a") <(ar tv "$b") | sed -n '2{s/^< /ar member differs: /p;q}' ;;
+      # Contents first, then what the archives hold beyond them (order, modes, owners, times).
+      found=$(diff -rq --no-dereference "$x" "$y" | head -1)
+      [ -z "$found" ] && found=$(diff <(dpkg-deb -c "$a") <(dpkg-deb -c "$b") | sed -n '2{s/^< /file entry: /p;q}')
+      [ -z "$found" ] && found=$(diff <(ar tv "$a") <(ar tv "$b") | sed -n '2{s/^< /ar member: /p;q}') ;;
     zip)
       unzip -q "$a" -d "$x" && unzip -q "$b" -d "$y"
-      diff -rq "$x" "$y" | head -1 && return
-      diff <(zipinfo -l -T "$a" | sed 1d) <(zipinfo -l -T "$b" | sed 1d) | sed -n '2{s/^< /zip entry differs: /p;q}' ;;
+      # SHA256SUMS differs whenever a file it lists does: name that file.
+      found=$(diff -rq -x SHA256SUMS "$x" "$y" | head -1)
+      [ -z "$found" ] && found=$(diff -rq "$x" "$y" | head -1)
+      [ -z "$found" ] && found=$(diff <(zipinfo -l -T "$a" | sed 1d) <(zipinfo -l -T "$b" | sed 1d) | sed -n '2{s/^< /zip entry: /p;q}') ;;
     msi)
-      diff <(msiinfo suminfo "$a") <(msiinfo suminfo "$b") | sed -n '2{s/^< /summary information differs: /p;q}'
+      local table stream
       for table in $(msiinfo tables "$a"); do
-        cmp -s <(msiinfo export "$a" "$table") <(msiinfo export "$b" "$table") || { echo "table $table differs"; return; }
+        cmp -s <(msiinfo export "$a" "$table") <(msiinfo export "$b" "$table") ||
+          { found="table $table: $(diff <(msiinfo export "$a" "$table") <(msiinfo export "$b" "$table") | sed -n 2p)"; break; }
       done
-      for stream in $(msiinfo streams "$a"); do
-        cmp -s <(msiinfo extract "$a" "$stream") <(msiinfo extract "$b" "$stream") || { echo "stream $stream differs"; return; }
+      for stream in $([ -n "$found" ] || msiinfo streams "$a"); do
+        cmp -s <(msiinfo extract "$a" "$stream") <(msiinfo extract "$b" "$stream") || { found="stream $stream"; break; }
       done ;;
+    *) found=$(diff "$a" "$b" | sed -n 2p) ;;
   esac
+  echo "$found"
 }
 
-echo "=== second build: a clone of the last commit in another folder and time zone"
-git clone -q "$root" "$work/clone" || { echo "FAIL: git clone"; exit 1; }
-if ! (cd "$work/clone" && TZ=Pacific/Kiritimati bash scripts/package.sh >"$work/package.log" 2>&1); then
-  tail -30 "$work/package.log"
-  echo "FAIL: scripts/package.sh in the clone"
-  exit 1
+if [ $# -ge 2 ]; then
+  second=$(cd "$2" && pwd) || { echo "FAIL: no folder $2"; exit 1; }
+else
+  echo "=== second build: a clone of the last commit in another folder and time zone"
+  git clone -q "$root" "$work/clone" || { echo "FAIL: git clone"; exit 1; }
+  if ! (cd "$work/clone" && TZ=Pacific/Kiritimati bash scripts/package.sh >"$work/package.log" 2>&1); then
+    tail -30 "$work/package.log"
+    echo "FAIL: scripts/package.sh in the clone"
+    exit 1
+  fi
+  second=$work/clone/build/packages
 fi
-second=$work/clone/build/packages
 
 fail=0
 artefacts=$( (cd "$first" && ls; cd "$second" && ls) | sort -u)
