@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/decision_report.h"
 #include "cli/output.h"
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
@@ -44,12 +45,15 @@ void AddLogin(CLI::App& app) {
     char password[kPasswordSize] = "";
     const int result = RunGetLoginInfo(nullptr, options->application.c_str(), options->file.c_str(),
                                        &signature, connect, username, password);
-    const std::string shownPassword =
-        options->showPassword ? password : std::string(std::strlen(password), '*');
-    std::cout << "result: " << result << "\nsignature: " << signature << "\nconnect: " << Shown(connect)
-              << "\nusername: " << Shown(username) << "\npassword: " << Shown(shownPassword) << '\n';
+    std::cout << "result: " << result << '\n';
+    if (!options->file.empty()) std::cout << "signature: " << signature << '\n';
+    std::cout << "connect: " << Shown(connect) << "\nusername: " << Shown(username)
+              << "\npassword: " << Shown(Masked(password, options->showPassword)) << '\n';
     NoteProfileFailures();
     FinishWithResult(result);
+    if (connect[0] == '\0')
+      Fail("the library hands back an empty connect string: the server has no usable entry (qlogin explain " +
+           options->application + " says why)");
   });
 }
 

@@ -23,6 +23,10 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
+void PrintField(const std::string& label, const std::string& value) {
+  std::cout << label << ':' << (value.empty() ? "" : " ") << Shown(value) << '\n';
+}
+
 void PrintJson(const nlohmann::ordered_json& doc) {
   std::cout << doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }

@@ -20,9 +20,23 @@ void Note(const std::string& text);
 // Text from a profile as a terminal may be shown it: control characters as '?', as the dialogs show it.
 std::string Shown(std::string_view text);
 
+// One "label: value" line on stdout, the value made safe; an empty value leaves no blank at the end.
+void PrintField(const std::string& label, const std::string& value);
+
 // Prints doc on stdout, indented; bytes that are not UTF-8 (a profile in a Windows code page) become
 // U+FFFD rather than failing the output.
 void PrintJson(const nlohmann::ordered_json& doc);
+
+// Prints a command's report: one JSON document with --json, else its text (each report type has a
+// to_json and a PrintText, so the two outputs are made from the same facts).
+template <class Report>
+void PrintReport(const Report& report, bool json) {
+  if (json) {
+    PrintJson(nlohmann::ordered_json(report));
+  } else {
+    PrintText(report);
+  }
+}
 
 // Adds --json to a command: "print one JSON document on stdout instead of the text".
 CLI::Option* AddJsonFlag(CLI::App* cmd, bool* json);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/profile_check.h"
+#include "cli/profile_file.h"
 #include "entry/connection_entry.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
@@ -33,12 +34,6 @@ std::string ShellQuoted(const std::string& path) {
   std::string quoted = "'";
   for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The first server of [Servers] (as the library reads it) whose entry holds a password: its line and name.

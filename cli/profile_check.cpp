@@ -55,15 +55,6 @@ std::string ReadValue(const char* section, const std::string& key, int keepComme
 
 bool HasEntry(const std::string& server) { return !ReadValue(kServersSection, server, 0).empty(); }
 
-// The application a "Brontel" key belongs to, when it is an application key ("MServer." + name).
-bool ApplicationOf(const std::string& key, std::string* application) {
-  const size_t prefix = std::strlen(kApplicationKeyPrefix);
-  if (key.size() < prefix || !SameTextIgnoringCase(key.substr(0, prefix).c_str(), kApplicationKeyPrefix))
-    return false;
-  *application = key.substr(prefix);
-  return true;
-}
-
 bool ListedBefore(const std::vector<KeyLine>& keys, size_t index) {
   for (size_t j = 0; j < index; ++j)
     if (SameTextIgnoringCase(keys[j].name.c_str(), keys[index].name.c_str())) return true;
@@ -84,8 +75,9 @@ class Checker {
       const std::string value = ReadValue(kBrontelSection, key.name, 0);
       const bool isDefault = SameTextIgnoringCase(key.name.c_str(), kDefaultKey);
       const bool isOneShot = SameTextIgnoringCase(key.name.c_str(), kOneShotKey);
-      std::string application;
-      const bool isApplication = !isDefault && !isOneShot && ApplicationOf(key.name, &application);
+      const char* ofKey = isDefault ? nullptr : ApplicationOfKey(key.name.c_str());
+      const bool isApplication = ofKey != nullptr;
+      const std::string application = isApplication ? ofKey : "";
       char built[kServerKeySize];
       if (isApplication && !BuildApplicationKey(application.c_str(), built, sizeof built)) {
         Brontel(key, "can never be used: the application name has " + std::to_string(application.size()) +

@@ -2,34 +2,37 @@
 #include "cli/profile_reasons.h"
 
 #include "cli/output.h"
-#include "platform/profile_failure.h"
+#include "platform/platform.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_path.h"
 
 void RequireProfileRead(MissingProfile missing) {
-  const platform::ProfileFailure read = platform::LastProfileFailure();
+  const platform::ProfileOutcome read = platform::LastProfileReadOutcome();
   const bool isMissing = read.cause == platform::ProfileCause::kMissing;
   if (isMissing && missing == MissingProfile::kNoted)
     Note(std::string(GetProfilePath()) + " does not exist: read as an empty profile");
   if (!read.Failed() && !(isMissing && missing == MissingProfile::kFails)) return;
-  Fail(std::string("cannot read ") + GetProfilePath() + ": " + platform::DescribeProfileFailure(read));
+  Fail(std::string("cannot read ") + GetProfilePath() + ": " + platform::DescribeProfileOutcome(read));
 }
 
 void NoteProfileFailures() {
   const std::string path = GetProfilePath();
-  if (const platform::ProfileFailure read = platform::LastProfileFailure(); read.Failed())
-    Note("the library could not read " + path + ": " + platform::DescribeProfileFailure(read));
-  if (const platform::ProfileFailure write = platform::LastProfileWriteFailure(); write.Failed())
-    Note("the library could not write " + path + ": " + platform::DescribeProfileFailure(write));
+  if (const platform::ProfileOutcome read = platform::LastProfileReadOutcome(); read.Failed())
+    Note("the library could not read " + path + ": " + platform::DescribeProfileOutcome(read));
+  if (const platform::ProfileOutcome write = platform::LastProfileWriteOutcome(); write.Failed())
+    Note("the library could not write " + path + ": " + platform::DescribeProfileOutcome(write));
 }
 
-void FailProfileWrite(const std::string& path, const std::string& after) {
+void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
+                     const char* value, const std::string& after) {
+  if (platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) return;
   std::string message =
-      "cannot write " + path + ": " + platform::DescribeProfileFailure(platform::LastProfileFailure());
+      "cannot write " + path + ": " + platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome());
   if (!after.empty()) message.append(" (").append(after).append(")");
   Fail(message);
 }
 
 void RequireNamesReadBack(const std::string& section, const std::string& key) {
-  const platform::ProfileFailure names = platform::CheckNamesReadBack(section.c_str(), key.c_str());
-  if (names.Failed()) Fail(platform::DescribeProfileFailure(names));
+  const platform::ProfileOutcome names = platform::CheckNamesReadBack(section.c_str(), key.c_str());
+  if (names.Failed()) Fail(platform::DescribeProfileOutcome(names));
 }

@@ -21,9 +21,11 @@ void RequireProfileRead(MissingProfile missing);
 // with the reason the call gave.
 void NoteProfileFailures();
 
-// Ends the command with "cannot write PATH: reason", as the write that just failed gave it; after says
-// what became of the file, when there is more to say.
-[[noreturn]] void FailProfileWrite(const std::string& path, const std::string& after = "");
+// Writes key in section of the profile file at path (value null removes the key) through the provider,
+// or ends the command with "cannot write PATH: reason" as the failed write gave it; after says what
+// became of the file, when there is more to say.
+void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
+                     const char* value, const std::string& after = "");
 
 // Ends the command when a section and key, written as given, would read back as other names.
 void RequireNamesReadBack(const std::string& section, const std::string& key);

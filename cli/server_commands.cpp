@@ -11,11 +11,14 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/profile_check.h"
+#include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
+#include "cli/secret_profile.h"
 #include "entry/connection_entry.h"
 #include "entry/entry_compose.h"
+#include "entry/server_keys.h"
 #include "platform/platform.h"
-#include "platform/profile_failure.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
@@ -25,13 +28,6 @@
 #include "ui/wipe.h"
 
 namespace {
-
-// The profile file the library uses, or a failure that says there is none.
-std::string ProfileFile() {
-  const char* path = GetProfilePath();
-  if (path[0] == '\0') Fail("no profile file: KORVAINI names a folder too long for a profile path");
-  return path;
-}
 
 // A server name must read back as itself wherever it is used: as a key of [Servers] (the provider's
 // rule, and no blanks at its ends), in a [Brontel] value (no ',' of a list, no ';' of a comment), and
@@ -45,9 +41,9 @@ void RequireServerName(const std::string& name) {
         "it has " + std::to_string(name.size()) + " characters, more than " + std::to_string(kValueSize - 1);
   } else if (IsSpaceByte(name.front()) || IsSpaceByte(name.back())) {
     why = "blanks at its ends would be dropped";
-  } else if (const platform::ProfileFailure key = platform::CheckNamesReadBack(kServersSection, name.c_str());
+  } else if (const platform::ProfileOutcome key = platform::CheckNamesReadBack(kServersSection, name.c_str());
              key.Failed()) {
-    why = platform::DescribeProfileFailure(key);
+    why = platform::DescribeProfileOutcome(key);
   } else if (name.find_first_of(",;") != std::string::npos) {
     why = "',' and ';' would be read as separators in a [Brontel] value";
   } else {
@@ -58,7 +54,7 @@ void RequireServerName(const std::string& name) {
 }
 
 // The name of server as [Servers] spells it (letter case ignored in the match), or "" when absent.
-std::string ListedServer(const std::string& server) {
+std::string SpellingInServers(const std::string& server) {
   StringList names = ListServerNames();
   std::string found;
   for (int32_t i = 0; i < GetStringListCount(names) && found.empty(); ++i) {
@@ -72,13 +68,13 @@ std::string ListedServer(const std::string& server) {
 
 // Fails when [Servers] already has name (letter case ignored).
 void RequireNewServer(const std::string& name) {
-  const std::string taken = ListedServer(name);
+  const std::string taken = SpellingInServers(name);
   if (!taken.empty()) Fail("[Servers] already has " + taken + ": remove it first, or choose another name");
 }
 
-void Write(const std::string& path, const char* section, const std::string& key, const char* value) {
-  if (!platform::WritePrivateProfileStringA(section, key.c_str(), value, path.c_str()))
-    FailProfileWrite(path, "the file is left as it was before this step");
+// One step of a command that may take several: a failure leaves the steps before it done.
+void WriteStep(const std::string& path, const char* section, const std::string& key, const char* value) {
+  WriteProfileKey(path, section, key, value, "the file is left as it was before this step");
 }
 
 // Asks for the password twice on the terminal, without echo.
@@ -127,7 +123,7 @@ void AddServerAdd(CLI::App& server) {
                 "ask for the password (up to 15 characters) on the terminal, twice, without echo");
   cmd->add_option("--description", o->description, "free text shown in the dialog (up to 127 characters)");
   cmd->callback([o] {
-    const std::string path = ProfileFile();
+    const std::string path = RequireProfilePath();
     RequireServerName(o->name);
     for (const std::string* text : {&o->host, &o->port, &o->username, &o->description}) {
       for (char c : *text)
@@ -155,10 +151,13 @@ void AddServerAdd(CLI::App& server) {
       // The name is looked up again under the writers' lock, taken only now that nobody is asked
       // anything, so that no other writer adds it between the look-up and the write.
       platform::ProfileUpdate update(path.c_str());
+      bool made = false;
       try {
         RequireNewServer(o->name);
-        Write(path, kServersSection, o->name, entry);
+        made = o->askPassword && MakeOwnerOnlyProfile(path);
+        WriteStep(path, kServersSection, o->name, entry);
       } catch (...) {
+        if (made) RemoveMadeProfile(path);
         WipeBuffer(entry, sizeof entry);
         throw;
       }
@@ -180,9 +179,8 @@ std::vector<std::string> ServerKeys() {
   for (int32_t i = 0; i < GetStringListCount(listed); ++i) {
     StringListItemText key(listed, i);
     const std::string name = key.text();
-    if (SameTextIgnoringCase(name.c_str(), kDefaultKey) ||
-        (name.size() >= kApplicationKeyPrefixLength &&
-         SameTextIgnoringCase(name.substr(0, kApplicationKeyPrefixLength).c_str(), kApplicationKeyPrefix)))
+    if (SameTextIgnoringCase(name.c_str(), kDefaultKey) || SameTextIgnoringCase(name.c_str(), kOneShotKey) ||
+        ApplicationOfKey(name.c_str()) != nullptr)
       keys.push_back(name);
   }
   FreeStringList(listed);
@@ -220,6 +218,12 @@ bool RenameInList(const std::string& value, const std::string& from, const std::
   return renamed;
 }
 
+// Whether the list in value (before its comment) has an item that names server (letter case ignored).
+bool ListNamesServer(const std::string& value, const std::string& server) {
+  std::string unchanged;
+  return RenameInList(value, server, server, &unchanged);
+}
+
 // A value as stored (comment included), read whole: a value cut to what the library reads would lose
 // its end when written back.
 std::string StoredValue(const std::string& path, const char* section, const std::string& key) {
@@ -238,14 +242,13 @@ void AddServerRemove(CLI::App& server) {
   CLI::App* cmd = server.add_subcommand("remove", "Remove a server's entry from [Servers]");
   cmd->add_option("NAME", *name, "the server name (letter case ignored)")->required();
   cmd->callback([name] {
-    const std::string path = ProfileFile();
+    const std::string path = RequireProfilePath();
     platform::ProfileUpdate update(path.c_str());
-    const std::string listed = ListedServer(*name);
+    const std::string listed = SpellingInServers(*name);
     if (listed.empty()) Fail("no server " + *name + " in [Servers]");
-    Write(path, kServersSection, listed, nullptr);
-    std::string unused;
+    WriteStep(path, kServersSection, listed, nullptr);
     for (const std::string& key : ServerKeys()) {
-      if (RenameInList(StoredValue(path, kBrontelSection, key), listed, listed, &unused))
+      if (ListNamesServer(StoredValue(path, kBrontelSection, key), listed))
         Note("[Brontel] " + key + " still names " + listed);
     }
   });
@@ -258,23 +261,23 @@ void AddServerRename(CLI::App& server) {
   cmd->add_option("OLD", names->first, "the server's name now (letter case ignored)")->required();
   cmd->add_option("NEW", names->second, "its new name")->required();
   cmd->callback([names] {
-    const std::string path = ProfileFile();
+    const std::string path = RequireProfilePath();
     const std::string& wanted = names->second;
     RequireServerName(wanted);
     platform::ProfileUpdate update(path.c_str());
-    const std::string old = ListedServer(names->first);
+    const std::string old = SpellingInServers(names->first);
     if (old.empty()) Fail("no server " + names->first + " in [Servers]");
     if (SameTextIgnoringCase(old.c_str(), wanted.c_str()))
       Fail("names are matched without letter case: " + old + " already is " + wanted);
     RequireNewServer(wanted);
     // The new name is written before the old one goes, so that no step loses the entry.
-    Write(path, kServersSection, wanted, StoredValue(path, kServersSection, old).c_str());
+    WriteStep(path, kServersSection, wanted, StoredValue(path, kServersSection, old).c_str());
     for (const std::string& key : ServerKeys()) {
       std::string renamed;
       if (RenameInList(StoredValue(path, kBrontelSection, key), old, wanted, &renamed))
-        Write(path, kBrontelSection, key, renamed.c_str());
+        WriteStep(path, kBrontelSection, key, renamed.c_str());
     }
-    Write(path, kServersSection, old, nullptr);
+    WriteStep(path, kServersSection, old, nullptr);
   });
 }
 

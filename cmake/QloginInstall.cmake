@@ -4,6 +4,9 @@
 # win32 and win64 builds install into one folder side by side (scripts/package.sh zips it, and makes
 # each architecture's installer of the files in its folder and the documents beside them).
 set(QL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+# The guide for the people who write profiles and roll the library out: the documentation every
+# package and the zip carry (the repository's README is the developers').
+set(QL_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/user-guide.md)
 # The licence, as the Debian packages' copyright file and the zip's LICENSE.txt.
 configure_file(${QL_PACKAGING_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
 
@@ -14,7 +17,7 @@ if(WIN32)
     set(QL_WINDOWS_ARCH x86)
   endif()
   # Documents for every architecture.
-  install(FILES ${PROJECT_SOURCE_DIR}/examples/KORVA.INI ${QL_PACKAGING_DIR}/README-Windows.txt
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/KORVA.INI ${QL_PACKAGING_DIR}/README-Windows.txt ${QL_USER_GUIDE}
           DESTINATION . COMPONENT windows)
   install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION . RENAME LICENSE.txt COMPONENT windows)
   # Binaries a client loads: the installer puts them where clients find them by name.
@@ -60,7 +63,8 @@ install(TARGETS qlogin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT too
 install(FILES ${QL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 install(FILES ${PROJECT_SOURCE_DIR}/cli/qlogin.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME qlogin COMPONENT tool)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QL_TOOL_PACKAGE} COMPONENT tool)
+install(FILES ${QL_USER_GUIDE} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QL_TOOL_PACKAGE} COMPONENT tool)
+install(FILES ${QL_USER_GUIDE} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QL_DEV_PACKAGE} COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/KORVA.INI
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QL_TOOL_PACKAGE}/examples COMPONENT tool)
 

@@ -1,6 +1,7 @@
 # mingw-w64 toolchain shared by the i686 and x86-64 builds; the including file sets QL_MINGW_TRIPLET
 # (i686-w64-mingw32 or x86_64-w64-mingw32) and CMAKE_SYSTEM_PROCESSOR. The -posix variants have
-# std::mutex, which GoogleTest needs.
+# std::mutex, which GoogleTest needs; the DLLs link the win32 thread model's runtime instead
+# (ql_win32_thread_runtime in QloginCommon.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_C_COMPILER ${QL_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${QL_MINGW_TRIPLET}-g++-posix)

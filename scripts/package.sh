@@ -34,7 +34,7 @@ if $debian_only; then bash scripts/install-deps.sh --deb; else bash scripts/inst
 echo "=== release: configure and build"
 cmake --preset release -B "$release" >/dev/null
 cmake --build "$release" -j"$jobs"
-version=$("$release/cli/qlogin" --version | awk '{ print $NF }')
+version=$("$release/cli/qlogin" --version | awk '{ print $2; exit }')
 
 rm -rf "$out"
 mkdir -p "$out"

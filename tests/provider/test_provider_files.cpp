@@ -12,14 +12,14 @@
 
 #include "platform/platform.h"
 #include "platform/posix/provider/file_replace.h"
-#include "platform/profile_failure.h"
-#include "tests/provider/profile_failure_print.h"
+#include "platform/posix/provider/profile_outcome.h"
+#include "tests/provider/profile_outcome_print.h"
 #include "tests/provider/scoped_system_calls.h"
 #include "tests/support/provider_folder.h"
 
 namespace {
 
-using platform::ProfileFailure;
+using platform::ProfileOutcome;
 using platform::provider::RealSystemCalls;
 using Cause = platform::ProfileCause;
 using platform::provider::SystemCalls;
@@ -71,7 +71,7 @@ int SetAttributeFails(int, const char*, const void*, size_t, int) { return errno
 struct FaultCase {
   const char* label;
   std::function<void(SystemCalls&)> inject;
-  ProfileFailure reason{};  // what the failed write says
+  ProfileOutcome reason{};  // what the failed write says
   int tempsLeft = 0;        // temporaries the failed writes cannot remove; the next write removes them
 };
 
@@ -129,11 +129,11 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
       fault.inject(*calls);
       EXPECT_FALSE(
           platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
-      EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
+      EXPECT_EQ(platform::LastProfileWriteOutcome(), fault.reason);
       EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", nullptr, nullptr, path_.c_str()));
-      EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
+      EXPECT_EQ(platform::LastProfileWriteOutcome(), fault.reason);
       EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
-      EXPECT_EQ(platform::LastProfileFailure(), fault.reason);
+      EXPECT_EQ(platform::LastProfileWriteOutcome(), fault.reason);
     }
     EXPECT_EQ(Take(), kTwoKeys);
     EXPECT_EQ(Others().size(), static_cast<size_t>(fault.tempsLeft));
@@ -142,7 +142,7 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
         platform::GetPrivateProfileStringA("Brontel", "MServer", "", value, sizeof value, path_.c_str()), 1u);
     // Nothing stays stuck: the next write goes through and clears what the failed ones left.
     EXPECT_TRUE(platform::MoveProfileKeyLast("Brontel", "MServer", "c", path_.c_str()));
-    EXPECT_EQ(platform::LastProfileFailure(), ProfileFailure{});
+    EXPECT_EQ(platform::LastProfileWriteOutcome(), ProfileOutcome{});
     EXPECT_EQ(Take(), "; keep\n[Brontel]\nLast=z\nMServer=c\n");
     EXPECT_TRUE(Others().empty());
     if (attributes) {
@@ -346,9 +346,9 @@ TEST_F(ProviderFiles, ReadOnlyMeansReadOnlyForRootToo) {
     ASSERT_EQ(::chmod(path_.c_str(), row.fileMode), 0);
     ASSERT_EQ(::chmod(folder_.c_str(), row.folderMode), 0);
     EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
-    EXPECT_EQ(platform::LastProfileFailure().cause, row.cause);
+    EXPECT_EQ(platform::LastProfileWriteOutcome().cause, row.cause);
     EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "b", path_.c_str()));
-    EXPECT_EQ(platform::LastProfileFailure().cause, row.cause);
+    EXPECT_EQ(platform::LastProfileWriteOutcome().cause, row.cause);
     EXPECT_FALSE(WritesAsUnprivilegedUser(path_));
     ASSERT_EQ(::chmod(folder_.c_str(), 0700), 0);
     EXPECT_EQ(Take(), kBefore);
@@ -364,7 +364,7 @@ TEST_F(ProviderFiles, AFileWithOtherHardLinksIsRefused) {
   const std::string other = folder_ + "/linked.ini";
   ASSERT_EQ(::link(path_.c_str(), other.c_str()), 0);
   EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
-  EXPECT_EQ(platform::LastProfileFailure(), ProfileFailure{Cause::kHardLinks});
+  EXPECT_EQ(platform::LastProfileWriteOutcome(), ProfileOutcome{Cause::kHardLinks});
   EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "a", path_.c_str()));
   EXPECT_EQ(Take(), kTwoKeys);
   struct stat one;

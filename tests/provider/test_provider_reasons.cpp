@@ -12,15 +12,16 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/profile_failure.h"
-#include "tests/provider/profile_failure_print.h"
+#include "platform/posix/provider/profile_outcome.h"
+#include "tests/provider/profile_outcome_print.h"
 #include "tests/provider/scoped_system_calls.h"
 #include "tests/support/provider_folder.h"
 
 namespace {
 
-using platform::LastProfileFailure;
-using platform::ProfileFailure;
+using platform::LastProfileReadOutcome;
+using platform::LastProfileWriteOutcome;
+using platform::ProfileOutcome;
 using platform::provider::RealSystemCalls;
 using Cause = platform::ProfileCause;
 
@@ -37,8 +38,8 @@ class ProviderReasons : public ProviderFolder {
   struct Row {
     const char* label;
     std::function<void()> make;
-    ProfileFailure read;   // what a read says (kMissing: defaults read, kNone: the file read)
-    ProfileFailure write;  // what a write says
+    ProfileOutcome read;   // what a read says (kMissing: defaults read, kNone: the file read)
+    ProfileOutcome write;  // what a write says
   };
 
   void Link(const std::string& target) { ASSERT_EQ(::symlink(target.c_str(), path_.c_str()), 0); }
@@ -93,22 +94,25 @@ TEST_F(ProviderReasons, EachReadAndWriteSaysWhyItFailed) {
     SCOPED_TRACE(row.label);
     row.make();
     Read();
-    EXPECT_EQ(LastProfileFailure(), row.read);
+    EXPECT_EQ(LastProfileReadOutcome(), row.read);
     EXPECT_EQ(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()),
               !row.write.Failed());
-    EXPECT_EQ(LastProfileFailure(), row.write);
+    EXPECT_EQ(LastProfileWriteOutcome(), row.write);
+    // ProbeProfileWrite foresees the write's outcome from the same steps, changing nothing.
+    EXPECT_EQ(platform::ProbeProfileWrite(path_.c_str()), row.write);
+    EXPECT_EQ(LastProfileReadOutcome(), row.read) << "a write leaves the last read's outcome alone";
     // The next successful read forgets the failure.
     ::mkdir(folder_.c_str(), 0700);
     std::filesystem::remove_all(path_);
     Put(kProfile);
     EXPECT_EQ(Read(), "a");
-    EXPECT_EQ(LastProfileFailure(), ProfileFailure{});
+    EXPECT_EQ(LastProfileReadOutcome(), ProfileOutcome{});
     std::filesystem::remove_all(path_);
   }
 }
 
-// A write's reason outlasts the reads after it, which say how they went themselves.
-TEST_F(ProviderReasons, TheLastWritesReasonOutlastsLaterReads) {
+// A read's and a write's outcome are kept apart: each outlasts the calls of the other kind after it.
+TEST_F(ProviderReasons, ReadsAndWritesKeepTheirOutcomesApart) {
   Put(kProfile);
   {
     ScopedSystemCalls calls;
@@ -116,10 +120,42 @@ TEST_F(ProviderReasons, TheLastWritesReasonOutlastsLaterReads) {
     EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
   }
   EXPECT_EQ(Read(), "a");
-  EXPECT_EQ(LastProfileFailure(), ProfileFailure{});
-  EXPECT_EQ(platform::LastProfileWriteFailure(), (ProfileFailure{Cause::kDiskFull, EDQUOT}));
+  EXPECT_EQ(LastProfileReadOutcome(), ProfileOutcome{});
+  EXPECT_EQ(LastProfileWriteOutcome(), (ProfileOutcome{Cause::kDiskFull, EDQUOT}));
   EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
-  EXPECT_EQ(platform::LastProfileWriteFailure(), ProfileFailure{});
+  EXPECT_EQ(LastProfileWriteOutcome(), ProfileOutcome{});
+  // A failed move does not pass for a failed read.
+  ::unlink(path_.c_str());
+  Read();
+  const ProfileOutcome missing = LastProfileReadOutcome();
+  Put(kProfile);
+  const std::string other = folder_ + "/linked.ini";
+  ASSERT_EQ(::link(path_.c_str(), other.c_str()), 0);
+  EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "c", path_.c_str()));
+  EXPECT_EQ(LastProfileWriteOutcome(), ProfileOutcome{Cause::kHardLinks});
+  EXPECT_EQ(LastProfileReadOutcome(), missing);
+}
+
+// The probe answers at once and leaves no trace: no lock taken or waited for, no lock file made.
+TEST_F(ProviderReasons, TheWriteProbeTakesNoLockAndMakesNothing) {
+  EXPECT_EQ(platform::ProbeProfileWrite(path_.c_str()), ProfileOutcome{});
+  EXPECT_FALSE(Take().has_value());
+  EXPECT_FALSE(HasLockFile());
+  Put(kProfile);
+  EXPECT_EQ(platform::ProbeProfileWrite(path_.c_str()), ProfileOutcome{});
+  EXPECT_FALSE(HasLockFile());
+  {
+    platform::ProfileUpdate update(path_.c_str());
+    ASSERT_TRUE(update.Held());
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(platform::ProbeProfileWrite(path_.c_str()) == ProfileOutcome{} ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the probe does not wait for the lock";
+  }
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  EXPECT_EQ(platform::ProbeProfileWrite(path_.c_str()), ProfileOutcome{Cause::kReadOnly});
+  EXPECT_EQ(Take(), kProfile);
 }
 
 TEST_F(ProviderReasons, AnUnreadableFileIsNamedSo) {
@@ -127,11 +163,11 @@ TEST_F(ProviderReasons, AnUnreadableFileIsNamedSo) {
   ScopedSystemCalls calls;
   calls->openat = OpenForReadingRefused;
   EXPECT_EQ(Read(), "-");
-  EXPECT_EQ(LastProfileFailure(), (ProfileFailure{Cause::kUnreadable, EACCES}));
+  EXPECT_EQ(LastProfileReadOutcome(), (ProfileOutcome{Cause::kUnreadable, EACCES}));
 }
 
-// A file-size limit stops the write as a full disk would, once SIGXFSZ is ignored.
-TEST_F(ProviderReasons, AFileSizeLimitIsADiskFull) {
+// A file-size limit stops the write, once SIGXFSZ is ignored, and is named as such, not as a full disk.
+TEST_F(ProviderReasons, AFileSizeLimitIsNamed) {
   Put(kProfile);
   pid_t child = ::fork();
   if (child == 0) {
@@ -139,7 +175,7 @@ TEST_F(ProviderReasons, AFileSizeLimitIsADiskFull) {
     const struct rlimit limit = {8, 8};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
     const bool wrote = platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbb", path_.c_str());
-    ::_exit(!wrote && LastProfileFailure() == ProfileFailure{Cause::kDiskFull, EFBIG} ? 0 : 1);
+    ::_exit(!wrote && LastProfileWriteOutcome() == ProfileOutcome{Cause::kFileSizeLimit, EFBIG} ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -172,13 +208,13 @@ TEST(ProviderNames, NamesThatReadBackAsSomethingElseAreTold) {
 }
 
 TEST(ProviderNames, TextsNameTheCauseAndTheSystemsWords) {
-  EXPECT_EQ(platform::DescribeProfileFailure({Cause::kDiskFull, ENOSPC}),
+  EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kDiskFull, ENOSPC}),
             std::string("disk full: ") + std::strerror(ENOSPC));
-  EXPECT_EQ(platform::DescribeProfileFailure({Cause::kSystemError, EIO}), std::strerror(EIO));
-  EXPECT_EQ(platform::DescribeProfileFailure({Cause::kLocked}), "profile locked by another process");
+  EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kSystemError, EIO}), std::strerror(EIO));
+  EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kLocked}), "profile locked by another process");
   // The texts of refused access say it already: the same for root (no errno) and any other user.
-  EXPECT_EQ(platform::DescribeProfileFailure({Cause::kReadOnly, EACCES}),
-            platform::DescribeProfileFailure({Cause::kReadOnly}));
+  EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kReadOnly, EACCES}),
+            platform::DescribeProfileOutcome({Cause::kReadOnly}));
 }
 
 }  // namespace

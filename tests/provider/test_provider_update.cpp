@@ -20,9 +20,9 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "platform/posix/provider/writer_lock.h"
-#include "platform/profile_failure.h"
-#include "tests/provider/profile_failure_print.h"
+#include "tests/provider/profile_outcome_print.h"
 #include "tests/provider/scoped_system_calls.h"
 #include "tests/support/provider_folder.h"
 
@@ -178,7 +178,7 @@ TEST_F(ProviderUpdate, AReadLockOnTheProfileCannotStopTheWriters) {
     });
     ASSERT_TRUE(reader.Holding()) << "the reader holds a read lock on the profile";
     EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()))
-        << testing::PrintToString(platform::LastProfileFailure());
+        << testing::PrintToString(platform::LastProfileWriteOutcome());
     EXPECT_TRUE(platform::ProfileUpdate(path_.c_str()).Held());
     EXPECT_EQ(Take(), "[Brontel]\nMServer=b\n");
   }
@@ -307,7 +307,7 @@ TEST_F(ProviderUpdate, ARefusedWriteMakesNoLockFile) {
     SCOPED_TRACE(row.label);
     row.make();
     EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
-    EXPECT_EQ(platform::LastProfileFailure().cause, row.cause);
+    EXPECT_EQ(platform::LastProfileWriteOutcome().cause, row.cause);
     EXPECT_FALSE(platform::ProfileUpdate(path_.c_str()).Held());
     EXPECT_FALSE(HasLockFile());
     ::chmod(folder_.c_str(), 0700);
@@ -330,10 +330,10 @@ TEST_F(ProviderUpdate, AWriterHeldOffPastTheLimitFailsAndSaysWhy) {
     return update->Held();
   });
   ASSERT_TRUE(writer->Holding());
-  const platform::ProfileFailure locked{platform::ProfileCause::kLocked};
+  const platform::ProfileOutcome locked{platform::ProfileCause::kLocked};
   EXPECT_FALSE(platform::WritePrivateProfileStringA("Servers", "A", "x", path_.c_str()));
-  EXPECT_EQ(platform::LastProfileFailure(), locked);
-  EXPECT_EQ(platform::DescribeProfileFailure(locked), "profile locked by another process");
+  EXPECT_EQ(platform::LastProfileWriteOutcome(), locked);
+  EXPECT_EQ(platform::DescribeProfileOutcome(locked), "profile locked by another process");
   {
     // Having waited its time, the thread tries once more and does not wait again: the writes inside
     // an update that gave up, as a login's, go on after one wait.
@@ -341,7 +341,7 @@ TEST_F(ProviderUpdate, AWriterHeldOffPastTheLimitFailsAndSaysWhy) {
     calls->lock = CountedLock;
     g_lockTries = 0;
     EXPECT_FALSE(platform::MoveProfileKeyLast("Servers", "A", "1", path_.c_str()));
-    EXPECT_EQ(platform::LastProfileFailure(), locked);
+    EXPECT_EQ(platform::LastProfileWriteOutcome(), locked);
     EXPECT_EQ(g_lockTries, 1);
   }
   EXPECT_FALSE(platform::ProfileUpdate(path_.c_str()).Held());
@@ -364,7 +364,7 @@ TEST_F(ProviderUpdate, WritersOfAProfileNotYetMadeExcludeEachOther) {
   });
   ASSERT_TRUE(writer->Holding());
   EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
-  EXPECT_EQ(platform::LastProfileFailure(), platform::ProfileFailure{platform::ProfileCause::kLocked});
+  EXPECT_EQ(platform::LastProfileWriteOutcome(), platform::ProfileOutcome{platform::ProfileCause::kLocked});
   EXPECT_FALSE(Take().has_value());
   writer.reset();
   EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));

@@ -104,7 +104,9 @@ TEST(QloginLogin, AChoiceThatCannotBeSavedLosesNoEntry) {
   ASSERT_TRUE(outcome.completed) << outcome.screen;
   EXPECT_EQ(outcome.exitStatus, 0) << outcome.screen;
   EXPECT_TRUE(Shows(outcome, "connect: CN_NP:b[6001]\r\n")) << outcome.screen;
-  EXPECT_TRUE(Shows(outcome, "The choice could not be saved in the profile: disk full: File too large"))
+  EXPECT_TRUE(Shows(outcome,
+                    "The choice could not be saved in the profile: over this process's file-size limit "
+                    "(ulimit -f): File too large"))
       << outcome.screen;
   EXPECT_EQ(ReadProfile(), before);
 }
@@ -257,6 +259,34 @@ TEST(QloginServerAdd, PasswordInAFileOthersCanReadIsPointedOut) {
     EXPECT_EQ(Shows(outcome, "can be read by every user (mode 0644); fix: chmod go-rwx"), mode == 0644)
         << outcome.screen;
   }
+}
+
+// A profile that server add --password makes holds a password from its first byte: it is made
+// readable by its owner alone, whatever the umask. One without a password is made as any other.
+TEST(QloginServerAdd, ProfileMadeForAPasswordIsTheOwnersAlone) {
+  const mode_t umaskBefore = umask(022);
+  struct Row {
+    bool password;
+    mode_t mode;
+  };
+  for (const Row& row : {Row{true, 0600}, Row{false, 0644}}) {
+    SCOPED_TRACE(row.password);
+    RemoveProfile();
+    std::vector<std::string> add = {"server", "add", "B", "--protocol", "TCP", "--host", "hb"};
+    std::vector<TerminalStep> steps;
+    if (row.password) {
+      add.emplace_back("--password");
+      steps = {{"Password: ", "pw\r"}, {"Password again: ", "pw\r"}};
+    }
+    const TerminalOutcome outcome = RunOnTerminal(Qlogin(add), steps);
+    ASSERT_TRUE(outcome.completed) << outcome.screen;
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.screen;
+    struct stat made;
+    ASSERT_EQ(stat(ProfileFile().c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, row.mode);
+    EXPECT_EQ(ReadProfile(), row.password ? "[Servers]\r\nB=TCP:hb::pw\r\n" : "[Servers]\r\nB=TCP:hb\r\n");
+  }
+  umask(umaskBefore);
 }
 
 // A service or a pipeline has no terminal: the commands that ask end at once with the no-terminal

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/text_copy.h"
-#include "platform/profile_failure.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/string_list.h"
 #include "profile/text_routines.h"
@@ -104,7 +104,7 @@ int RunServerDialog(void*) {
     // The choice stands either way; a person is told that the list will not remember it.
     if (!AcceptServerChoice(name.text())) {
       terminal.Write("The choice could not be saved in the profile: ");
-      terminal.Write(platform::DescribeProfileFailure(platform::LastProfileWriteFailure()).c_str());
+      terminal.Write(platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome()).c_str());
       terminal.Write("\n");
     }
     result = 1;

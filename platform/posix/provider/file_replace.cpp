@@ -39,7 +39,7 @@ bool IsTemp(std::string_view entry, std::string_view prefix) {
   return serialError == std::errc() && last == entry.data() + entry.size();
 }
 
-ProfileFailure WriteAll(int fd, std::string_view bytes) {
+ProfileOutcome WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t wrote = Sys().write(fd, bytes.data(), bytes.size());
     if (wrote < 0 && errno == EINTR) continue;
@@ -53,7 +53,7 @@ ProfileFailure WriteAll(int fd, std::string_view bytes) {
 // The old file's owner (where the writer may give it), extended attributes and exact mode, past the
 // umask. Owner first: a change of owner clears setuid bits. The mode last: setting an access ACL sets
 // the group bits, which the old mode then gives back as they were.
-ProfileFailure TakeOverMetadata(int from, int to, const struct stat& old) {
+ProfileOutcome TakeOverMetadata(int from, int to, const struct stat& old) {
   struct stat made;
   if (Sys().fstat(to, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
     Sys().fchown(to, old.st_uid, old.st_gid);
@@ -100,7 +100,7 @@ void RemoveStaleTemps(int folder, std::string_view name) {
   for (const std::string& temp : stale) Sys().unlinkat(folder, temp.c_str(), 0);
 }
 
-ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
+ProfileOutcome ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
                            const struct stat* old, bool* raced) {
   static std::atomic<unsigned long> serial{0};
   *raced = false;
@@ -109,7 +109,7 @@ ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view
   // Open for reading too: a next write that shares the lock reads the file through this descriptor.
   int fd = Sys().openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return FailureOfErrno(ProfileCause::kFolderNotWritable);
-  ProfileFailure failure = kDone;
+  ProfileOutcome failure = kDone;
   if (lock != nullptr) failure = TakeOverMetadata(lock->File(), fd, *old);
   if (failure == kDone) failure = WriteAll(fd, bytes);
   if (failure == kDone && Sys().fsync(fd) != 0) failure = FailureOfErrno();

@@ -25,7 +25,7 @@ void RemoveStaleTemps(int folder, std::string_view name);
 // in place only if still none has; *raced then tells that another writer made the file first (or took
 // the temporary), so the write must start again. On any failure name is left as it was, no temporary
 // is left, and the result says why (kNone when the file was replaced).
-ProfileFailure ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
+ProfileOutcome ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
                            const struct stat* old, bool* raced);
 
 }  // namespace platform::provider

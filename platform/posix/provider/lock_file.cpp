@@ -34,7 +34,7 @@ void GiveProfileWriters(int fd, int profile, const struct stat& status) {
 
 }  // namespace
 
-ProfileFailure OpenLockFile(int folder, const std::string& lockName, int profile, const struct stat* status,
+ProfileOutcome OpenLockFile(int folder, const std::string& lockName, int profile, const struct stat* status,
                             int* fd) {
   *fd = -1;
   const mode_t mode = status != nullptr ? (status->st_mode & kWriteBits) : kNewLockMode;
@@ -52,7 +52,7 @@ ProfileFailure OpenLockFile(int folder, const std::string& lockName, int profile
     if (opened < 0)
       return FailureOfErrno(errno == ENXIO ? ProfileCause::kNotRegularFile : ProfileCause::kSystemError);
     struct stat found;
-    ProfileFailure failure = kDone;
+    ProfileOutcome failure = kDone;
     if (Sys().fstat(opened, &found) != 0) {
       failure = FailureOfErrno();
     } else if (!S_ISREG(found.st_mode)) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/posix/provider/profile_failures.h"
+#include "platform/posix/provider/profile_outcome.h"
 
 namespace platform::provider {
 
@@ -13,7 +13,7 @@ namespace platform::provider {
 // with the write permissions of the profile (open as profile, status its fstat; -1 and null where
 // there is no profile yet) and none to read. A lock file someone else made readable is used as it is,
 // its read bits taken away where this writer may. *fd: the open lock file, or -1 with the failure.
-ProfileFailure OpenLockFile(int folder, const std::string& lockName, int profile, const struct stat* status,
+ProfileOutcome OpenLockFile(int folder, const std::string& lockName, int profile, const struct stat* status,
                             int* fd);
 
 }  // namespace platform::provider

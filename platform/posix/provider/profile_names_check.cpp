@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/posix/provider/profile_failures.h"
 #include "platform/posix/provider/profile_lines.h"
+#include "platform/posix/provider/profile_outcome.h"
 
 namespace platform {
 
-ProfileFailure CheckNamesReadBack(const char* section, const char* key) {
+ProfileOutcome CheckNamesReadBack(const char* section, const char* key) {
   const std::string_view sectionName = section != nullptr ? section : "";
   const std::string_view keyName = key != nullptr ? key : "";
   if (sectionName.find_first_of("\r\n") != std::string_view::npos ||

@@ -6,8 +6,8 @@
 
 #include "base/text_copy.h"
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_failures.h"
 #include "platform/posix/provider/profile_number.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "platform/posix/provider/profile_query.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/profile_default.h"
@@ -21,15 +21,15 @@ using provider::ParsedProfile;
 std::shared_ptr<const ParsedProfile> LoadNamed(const char* file) {
   provider::ProfilePath path;
   if (!provider::ResolveProfilePath(file, &path)) {
-    provider::Record(provider::FailedWith(ProfileCause::kNoFileName));
+    provider::RecordRead(provider::FailedWith(ProfileCause::kNoFileName));
     return nullptr;
   }
-  ProfileFailure why;
+  ProfileOutcome why;
   std::shared_ptr<const ParsedProfile> profile = provider::LoadProfile(path, &why);
   // A UTF-16BE file is read as empty: the read answers, but a person is told why it holds nothing.
   if (profile != nullptr && profile->encoding == ProfileEncoding::kUtf16Be)
     why = provider::FailedWith(ProfileCause::kUtf16Unreadable);
-  provider::Record(why);
+  provider::RecordRead(why);
   return profile;
 }
 

@@ -96,7 +96,7 @@ bool ResolveProfilePath(const char* file, ProfilePath* out) {
   return true;
 }
 
-ProfileFailure FollowLink(ProfilePath* path) {
+ProfileOutcome FollowLink(ProfilePath* path) {
   struct stat status;
   if (::lstat(path->full.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return kDone;
   std::unique_ptr<char, decltype(&::free)> target(::realpath(path->full.c_str(), nullptr), ::free);
@@ -106,14 +106,14 @@ ProfileFailure FollowLink(ProfilePath* path) {
 }
 
 // Why a file that was opened is not read: it is no regular file, or too large.
-ProfileFailure RefusedKind(const struct stat& status) {
+ProfileOutcome RefusedKind(const struct stat& status) {
   if (S_ISDIR(status.st_mode)) return FailedWith(ProfileCause::kIsDirectory);
   if (!S_ISREG(status.st_mode)) return FailedWith(ProfileCause::kNotRegularFile);
   if (static_cast<uint64_t>(status.st_size) > kMaxProfileBytes) return FailedWith(ProfileCause::kTooLarge);
   return kDone;
 }
 
-ProfileFailure ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status) {
+ProfileOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status) {
   // Non-blocking, so that a FIFO put where the profile should be cannot hang the caller.
   int fd = Sys().openat(dir, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) {
@@ -121,14 +121,14 @@ ProfileFailure ReadWholeFile(int dir, const char* name, std::string* bytes, stru
     if (errno == ENXIO) return FailedWith(ProfileCause::kNotRegularFile, errno);  // a socket, a device
     return FailureOfErrno(ProfileCause::kUnreadable);
   }
-  const ProfileFailure outcome = ReadOpenFile(fd, bytes, status);
+  const ProfileOutcome outcome = ReadOpenFile(fd, bytes, status);
   Sys().close(fd);
   return outcome;
 }
 
-ProfileFailure ReadOpenFile(int fd, std::string* bytes, struct stat* status) {
+ProfileOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status) {
   if (Sys().fstat(fd, status) != 0) return FailureOfErrno();
-  if (ProfileFailure kind = RefusedKind(*status); kind.Failed()) return kind;
+  if (ProfileOutcome kind = RefusedKind(*status); kind.Failed()) return kind;
   bytes->clear();
   bytes->resize(static_cast<size_t>(status->st_size) + 1);
   size_t used = 0;
@@ -148,7 +148,7 @@ ProfileFailure ReadOpenFile(int fd, std::string* bytes, struct stat* status) {
   }
 }
 
-std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileFailure* why) {
+std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileOutcome* why) {
   Cache& cache = TheCache();
   struct stat now;
   if (Sys().fstatat(AT_FDCWD, path.full.c_str(), &now, 0) != 0) {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/posix/provider/profile_failures.h"
 #include "platform/posix/provider/profile_lines.h"
+#include "platform/posix/provider/profile_outcome.h"
 
 namespace platform::provider {
 
@@ -23,23 +23,23 @@ bool ResolveProfilePath(const char* file, ProfilePath* out);
 
 // Writes go to the file a symbolic link names, so that the rename replaces the file, not the link:
 // turns path into the link's target. kBadLink for a dangling or looping link (nothing sound to replace).
-ProfileFailure FollowLink(ProfilePath* path);
+ProfileOutcome FollowLink(ProfilePath* path);
 
 // Why a file of this status is not read as a profile (a folder, no regular file, too large); kNone.
-ProfileFailure RefusedKind(const struct stat& status);
+ProfileOutcome RefusedKind(const struct stat& status);
 
 // Reads the whole file name (relative to the folder descriptor dir) into bytes and its status: kNone,
 // kMissing when there is no file, or why it could not be read. Only a regular file of at most
 // kMaxProfileBytes is read; a FIFO is never waited on.
-ProfileFailure ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status);
+ProfileOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, struct stat* status);
 // The same for a file already open (from its first byte, whatever the descriptor's offset).
-ProfileFailure ReadOpenFile(int fd, std::string* bytes, struct stat* status);
+ProfileOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status);
 
 // The parsed profile as the file is now, or null (with why) when it is missing or unreadable. The cached
 // parse is used only while the file's identity (device, inode), size, mtime and ctime (ns) are unchanged, and
 // only once the file is older than the file system's timestamp granularity, so that two changes in one
 // clock tick cannot hide each other.
-std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileFailure* why);
+std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileOutcome* why);
 
 // Drops the cached parse of a path, after the provider has replaced the file.
 void ForgetProfile(const std::string& full);

@@ -11,7 +11,7 @@
 #include "platform/posix/provider/file_replace.h"
 #include "platform/posix/provider/profile_edit.h"
 #include "platform/posix/provider/profile_encoding.h"
-#include "platform/posix/provider/profile_failures.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/posix/provider/system_calls.h"
 #include "platform/posix/provider/writer_lock.h"
@@ -30,7 +30,7 @@ constexpr int kCreationTries = 4;
 bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
 // One read, edit and replacement under the lock; *raced: another writer made the file first.
-ProfileFailure EditOnce(int folder, const std::string& name, const provider::ProfileEdit& edit, bool* raced) {
+ProfileOutcome EditOnce(int folder, const std::string& name, const provider::ProfileEdit& edit, bool* raced) {
   *raced = false;
   // The lock refuses, before anything is made, a write that may not go through: an unwritable folder,
   // a read-only profile, a FIFO or folder by its name.
@@ -41,9 +41,9 @@ ProfileFailure EditOnce(int folder, const std::string& name, const provider::Pro
   struct stat status {};
   if (!missing) {
     provider::RemoveStaleTemps(folder, name);
-    if (ProfileFailure read = provider::ReadOpenFile(lock.File(), &bytes, &status); read.Failed())
+    if (ProfileOutcome read = provider::ReadOpenFile(lock.File(), &bytes, &status); read.Failed())
       return read;
-    if (ProfileFailure refusal = provider::RefusalOf(status); refusal.Failed()) return refusal;
+    if (ProfileOutcome refusal = provider::RefusalOf(status); refusal.Failed()) return refusal;
   }
   // A UTF-16LE file is edited as its UTF-8 text and written back in UTF-16LE, as Windows keeps it; only
   // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
@@ -64,19 +64,13 @@ ProfileFailure EditOnce(int folder, const std::string& name, const provider::Pro
 }
 
 // Applies one edit to the profile file, whole or not at all, and says why not.
-ProfileFailure WriteEdit(const char* file, const provider::ProfileEdit& edit) {
+ProfileOutcome WriteEdit(const char* file, const provider::ProfileEdit& edit) {
   provider::ProfilePath named;
   if (!provider::ResolveProfilePath(file, &named)) return provider::FailedWith(ProfileCause::kNoFileName);
   provider::ProfilePath path = named;
-  if (ProfileFailure link = provider::FollowLink(&path); link.Failed()) return link;
-  const int folder = Sys().openat(AT_FDCWD, path.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (folder < 0) {
-    // A missing folder says all; a path through a file keeps the system's words.
-    if (errno == ENOENT) return provider::FailedWith(ProfileCause::kNoFolder);
-    return errno == ENOTDIR ? provider::FailedWith(ProfileCause::kNoFolder, errno)
-                            : provider::FailureOfErrno(ProfileCause::kFolderNotWritable);
-  }
-  ProfileFailure outcome;
+  int folder = -1;
+  if (ProfileOutcome opened = provider::OpenProfileFolder(&path, &folder); opened.Failed()) return opened;
+  ProfileOutcome outcome;
   bool raced = true;
   for (int tries = 0; raced && tries < kCreationTries; ++tries)
     outcome = EditOnce(folder, path.name, edit, &raced);
@@ -96,14 +90,12 @@ bool AnyLineBreak(const char* section, const char* key, const char* value) {
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
   // No section: with no key either it is the "flush" call, which succeeds on Windows; otherwise false.
   if (section == nullptr) {
-    provider::Record(
-        key == nullptr ? provider::kDone : provider::FailedWith(ProfileCause::kSystemError, EINVAL),
-        provider::ProfileCall::kWrite);
-    return key == nullptr;
+    return !provider::RecordWrite(key == nullptr ? provider::kDone
+                                                 : provider::FailedWith(ProfileCause::kSystemError, EINVAL))
+                .Failed();
   }
   if (AnyLineBreak(section, key, value))
-    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak), provider::ProfileCall::kWrite)
-                .Failed();
+    return !provider::RecordWrite(provider::FailedWith(ProfileCause::kLineBreak)).Failed();
   provider::ProfileEdit edit{provider::EditKind::kSet, section, key != nullptr ? key : "",
                              value != nullptr ? value : ""};
   if (key == nullptr) {
@@ -111,20 +103,15 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   } else if (value == nullptr) {
     edit.kind = provider::EditKind::kDeleteKey;
   }
-  return !provider::Record(WriteEdit(file, edit), provider::ProfileCall::kWrite).Failed();
+  return !provider::RecordWrite(WriteEdit(file, edit)).Failed();
 }
 
 bool MoveProfileKeyLast(const char* section, const char* key, const char* value, const char* file) {
-  if (section == nullptr || key == nullptr || value == nullptr) {
-    return !provider::Record(provider::FailedWith(ProfileCause::kSystemError, EINVAL),
-                             provider::ProfileCall::kWrite)
-                .Failed();
-  }
+  if (section == nullptr || key == nullptr || value == nullptr)
+    return !provider::RecordWrite(provider::FailedWith(ProfileCause::kSystemError, EINVAL)).Failed();
   if (AnyLineBreak(section, key, value))
-    return !provider::Record(provider::FailedWith(ProfileCause::kLineBreak), provider::ProfileCall::kWrite)
-                .Failed();
-  return !provider::Record(WriteEdit(file, {provider::EditKind::kMoveLast, section, key, value}),
-                           provider::ProfileCall::kWrite)
+    return !provider::RecordWrite(provider::FailedWith(ProfileCause::kLineBreak)).Failed();
+  return !provider::RecordWrite(WriteEdit(file, {provider::EditKind::kMoveLast, section, key, value}))
               .Failed();
 }
 

@@ -55,22 +55,24 @@ void Pause(milliseconds length) {
   }
 }
 
+}  // namespace
+
 // Opens the profile for writing, as a write needs it: *fd the file and *status its fstat, or -1 where
 // there is none; the failure when the write is refused (a FIFO or folder by that name, a file the
 // writer may not write or that nobody may, one with other hard links).
-ProfileFailure OpenProfile(int folder, const char* name, int* fd, struct stat* status) {
+ProfileOutcome OpenProfileForWrite(int folder, const char* name, int* fd, struct stat* status) {
   *fd = -1;
   struct stat named;
   if (Sys().fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? kDone : FailureOfErrno();
   // Only a regular file is opened for writing: a FIFO or a device there is no profile.
-  if (ProfileFailure kind = RefusedKind(named); kind.Failed()) return kind;
+  if (ProfileOutcome kind = RefusedKind(named); kind.Failed()) return kind;
   const int opened = Sys().openat(folder, name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
   if (opened < 0 && errno == ENOENT) return kDone;
   if (opened < 0) {
     // Only someone who may write the file can open it so: for anyone else it is read-only, or
     // unreadable when it cannot even be read.
-    ProfileFailure failure = FailureOfErrno(ProfileCause::kReadOnly);
+    ProfileOutcome failure = FailureOfErrno(ProfileCause::kReadOnly);
     if (failure.cause == ProfileCause::kReadOnly) {
       const int reader = Sys().openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
       if (reader >= 0) Sys().close(reader);
@@ -78,7 +80,7 @@ ProfileFailure OpenProfile(int folder, const char* name, int* fd, struct stat* s
     }
     return failure;
   }
-  ProfileFailure failure = Sys().fstat(opened, status) == 0 ? RefusedKind(*status) : FailureOfErrno();
+  ProfileOutcome failure = Sys().fstat(opened, status) == 0 ? RefusedKind(*status) : FailureOfErrno();
   if (!failure.Failed()) failure = RefusalOf(*status);
   if (failure.Failed()) {
     Sys().close(opened);
@@ -88,7 +90,23 @@ ProfileFailure OpenProfile(int folder, const char* name, int* fd, struct stat* s
   return kDone;
 }
 
-}  // namespace
+ProfileOutcome OpenProfileFolder(ProfilePath* path, int* folder) {
+  *folder = -1;
+  if (ProfileOutcome link = FollowLink(path); link.Failed()) return link;
+  *folder = Sys().openat(AT_FDCWD, path->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (*folder >= 0) return kDone;
+  // A missing folder says all; a path through a file keeps the system's words.
+  if (errno == ENOENT) return FailedWith(ProfileCause::kNoFolder);
+  return errno == ENOTDIR ? FailedWith(ProfileCause::kNoFolder, errno)
+                          : FailureOfErrno(ProfileCause::kFolderNotWritable);
+}
+
+ProfileOutcome CheckFolderTakesWrites(int folder) {
+  struct stat folderStatus;
+  if (Sys().fstat(folder, &folderStatus) != 0) return FailureOfErrno();
+  if ((folderStatus.st_mode & kWriteBits) == 0) return FailedWith(ProfileCause::kFolderNotWritable);
+  return kDone;
+}
 
 std::string LockFileName(std::string_view name) {
   std::string lock = ".";
@@ -96,7 +114,7 @@ std::string LockFileName(std::string_view name) {
   return lock;
 }
 
-ProfileFailure RefusalOf(const struct stat& file) {
+ProfileOutcome RefusalOf(const struct stat& file) {
   if ((file.st_mode & kWriteBits) == 0) return FailedWith(ProfileCause::kReadOnly);
   if (file.st_nlink > 1) return FailedWith(ProfileCause::kHardLinks);
   return kDone;
@@ -113,17 +131,10 @@ WriterLock::WriterLock(int folder, const char* name, WhenMissing missing) {
     return;
   }
   // What refuses the write anyway is found before any lock file is made.
-  struct stat folderStatus;
-  if (Sys().fstat(folder, &folderStatus) != 0) {
-    failure_ = FailureOfErrno();
-    return;
-  }
-  if ((folderStatus.st_mode & kWriteBits) == 0) {
-    failure_ = FailedWith(ProfileCause::kFolderNotWritable);
-    return;
-  }
+  failure_ = CheckFolderTakesWrites(folder);
+  if (failure_.Failed()) return;
   struct stat profile {};
-  failure_ = OpenProfile(folder, name, &own_.file, &profile);
+  failure_ = OpenProfileForWrite(folder, name, &own_.file, &profile);
   if (failure_.Failed()) return;
   if (own_.file < 0 && missing == WhenMissing::kLeave) {
     outcome_ = LockOutcome::kMissing;
@@ -167,7 +178,7 @@ WriterLock::WriterLock(int folder, const char* name, WhenMissing missing) {
   const bool exists = Sys().fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0;
   if (own_.file < 0 || !exists || now.st_dev != profile.st_dev || now.st_ino != profile.st_ino) {
     if (own_.file >= 0) Sys().close(own_.file);
-    failure_ = OpenProfile(folder, name, &own_.file, &profile);
+    failure_ = OpenProfileForWrite(folder, name, &own_.file, &profile);
     if (failure_.Failed()) return;
   }
   outcome_ = own_.file >= 0 ? LockOutcome::kHeld : LockOutcome::kMissing;

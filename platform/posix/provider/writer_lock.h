@@ -16,7 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/provider/profile_failures.h"
+#include "platform/posix/provider/profile_outcome.h"
+#include "platform/posix/provider/profile_source.h"
 
 namespace platform::provider {
 
@@ -37,7 +38,19 @@ std::string LockFileName(std::string_view name);
 // bit is read-only for everyone, root included, as an administrator's read-only profile is on Windows.
 // A file with other hard links is refused: the rename would cut it off from its other names, which keep
 // the old text, and writing it in place would give up atomicity.
-ProfileFailure RefusalOf(const struct stat& file);
+ProfileOutcome RefusalOf(const struct stat& file);
+
+// Follows a link at path to the file a write replaces, and opens that file's folder: *folder, or -1
+// with why not (a link to nothing, no such folder).
+ProfileOutcome OpenProfileFolder(ProfilePath* path, int* folder);
+
+// Why a folder takes no write at all: none of its write permission bits is set (root too is refused).
+ProfileOutcome CheckFolderTakesWrites(int folder);
+
+// Opens the profile name in the folder for writing, as a write needs it: *fd the file and *status its
+// fstat, or -1 where there is none; the failure when the write is refused (a FIFO or folder by that
+// name, a file the writer may not write or that nobody may, one with other hard links).
+ProfileOutcome OpenProfileForWrite(int folder, const char* name, int* fd, struct stat* status);
 
 // Locks the profile name in the open folder. A lock that this thread already holds on the same lock
 // file (an update around several writes) is shared, not taken again: an open-file-description lock of
@@ -50,7 +63,7 @@ class WriterLock {
   WriterLock& operator=(const WriterLock&) = delete;
 
   LockOutcome Outcome() const { return outcome_; }
-  const ProfileFailure& Failure() const { return failure_; }
+  const ProfileOutcome& Failure() const { return failure_; }
   // The profile, open for reading and writing; -1 unless held on an existing profile.
   int File() const { return held_ != nullptr ? held_->file : -1; }
   // The holder renamed its replacement (fd, open for reading and writing) over the profile: that is
@@ -68,7 +81,7 @@ class WriterLock {
   Held* held_ = nullptr;  // own_, or the thread's outer lock of the same file
   bool outer_ = false;    // own_ is the thread's outer lock, which inner ones share
   LockOutcome outcome_ = LockOutcome::kFailed;
-  ProfileFailure failure_;
+  ProfileOutcome failure_;
 };
 
 // How long a writer waits for the lock before it fails: kProfileLockWaitMs, shorter in tests.

@@ -1,0 +1,43 @@
+// A server's entry, read once through the library's reader and parser.
+#include "cli/entry_report.h"
+
+#include "cli/decision_report.h"
+#include "cli/output.h"
+#include "entry/connection_entry.h"
+#include "entry/display_text.h"
+#include "profile/profile_limits.h"
+#include "profile/profile_names.h"
+#include "profile/profile_value.h"
+
+std::optional<EntryFacts> ReadEntryFacts(const std::string& server) {
+  char stored[kValueSize];
+  ReadProfileValue(kServersSection, server.c_str(), 1, stored, static_cast<int>(sizeof(stored)));
+  if (stored[0] == '\0') return std::nullopt;
+  ConnectionEntry e;
+  ParseConnectionEntry(stored, &e);
+  char display[kDisplayTextSize];
+  GetEntryDisplayText(stored, display);
+  return EntryFacts{display,      e.protocol, e.host, e.port, e.username, Masked(e.password, false),
+                    e.description};
+}
+
+void to_json(nlohmann::ordered_json& doc, const EntryFacts& entry) {
+  doc = {{"text", entry.text},
+         {"protocol", entry.protocol},
+         {"host", entry.host},
+         {"port", entry.port},
+         {"username", entry.username},
+         {"password", entry.password},
+         {"description", entry.description}};
+}
+
+void PrintText(const EntryFacts& entry) {
+  const std::pair<const char*, const std::string*> lines[] = {{"entry", &entry.text},
+                                                              {"  protocol", &entry.protocol},
+                                                              {"  host", &entry.host},
+                                                              {"  port", &entry.port},
+                                                              {"  username", &entry.username},
+                                                              {"  password", &entry.password},
+                                                              {"  description", &entry.description}};
+  for (const auto& [label, value] : lines) PrintField(label, *value);
+}
