@@ -62,7 +62,7 @@ else
   summary+=("packages: FAILED")
   rc=1
 fi
-echo "=== reproducible: the packages built again from a clone elsewhere, compared byte for byte"
+echo "=== reproducible: the packages built again from a copy of the sources elsewhere, compared byte for byte"
 if bash tests/package/check-reproducible.sh 2>&1 | tee build/reproducible-check.log; [ "${PIPESTATUS[0]}" = 0 ]; then
   summary+=("reproducible: $(grep -c '^ok: ' build/reproducible-check.log) packages identical")
 else

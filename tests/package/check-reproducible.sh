@@ -1,7 +1,8 @@
 #!/bin/bash
 # Two builds of the packages, byte for byte the same: the packages already in build/packages (from this
-# checkout, by scripts/package.sh) against those that a fresh clone of the last commit in another
-# folder, under another time zone, builds. Names each artefact that differs and its first differing
+# checkout, by scripts/package.sh) against those that a fresh copy of the same source files (tracked
+# and not ignored, as they are in the working tree) in another folder, under another time zone, builds
+# with the same SOURCE_DATE_EPOCH. Names each artefact that differs and its first differing
 # member (a .deb's file, a zip entry, an .msi stream or table).
 # Usage: tests/package/check-reproducible.sh [PACKAGES_DIR [OTHER_PACKAGES_DIR]]
 #   PACKAGES_DIR defaults to build/packages (run scripts/package.sh first); given OTHER_PACKAGES_DIR, the
@@ -48,14 +49,17 @@ first_difference() {
 if [ $# -ge 2 ]; then
   second=$(cd "$2" && pwd) || { echo "FAIL: no folder $2"; exit 1; }
 else
-  echo "=== second build: a clone of the last commit in another folder and time zone"
-  git clone -q "$root" "$work/clone" || { echo "FAIL: git clone"; exit 1; }
-  if ! (cd "$work/clone" && TZ=Pacific/Kiritimati bash scripts/package.sh >"$work/package.log" 2>&1); then
+  echo "=== second build: a copy of the sources in another folder and time zone"
+  mkdir "$work/copy"
+  git ls-files -z -co --exclude-standard | while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    tar --null -T - -cf - | tar -xf - -C "$work/copy" || { echo "FAIL: copying the sources"; exit 1; }
+  epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+  if ! (cd "$work/copy" && SOURCE_DATE_EPOCH=$epoch TZ=Pacific/Kiritimati bash scripts/package.sh >"$work/package.log" 2>&1); then
     tail -30 "$work/package.log"
-    echo "FAIL: scripts/package.sh in the clone"
+    echo "FAIL: scripts/package.sh in the copy"
     exit 1
   fi
-  second=$work/clone/build/packages
+  second=$work/copy/build/packages
 fi
 
 fail=0
