@@ -13,6 +13,7 @@
 #include "cli/decision_report.h"
 #include "cli/entry_report.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
@@ -42,7 +43,7 @@ void AddResolve(CLI::App& app) {
   cmd->add_option("APP", options->application, "the application name")->required();
   cmd->add_option("--file", options->file, "a file whose signature the caller asks for");
   cmd->add_flag("--show-password", options->showPassword,
-                "print the password instead of one '*' per character");
+                "print the password instead of " + std::string(kPasswordMask));
   AddJsonFlag(cmd, &options->json);
   cmd->callback([options] {
     if (!options->file.empty()) RequireSignableFile(options->file);

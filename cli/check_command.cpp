@@ -17,11 +17,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// A name without a folder would be looked for in the default folder: it means the current one here.
-std::string NamedPath(const std::string& path) {
-  return path.find('/') == std::string::npos ? "./" + path : path;
-}
-
 void CheckParsedProfile(const std::string& path, const platform::provider::ParsedProfile& profile,
                         std::vector<CheckProblem>* problems) {
   if (profile.encoding == platform::ProfileEncoding::kUtf16Be) {
@@ -48,6 +43,10 @@ void CheckParsedProfile(const std::string& path, const platform::provider::Parse
 }
 
 }  // namespace
+
+std::string NamedPath(const std::string& path) {
+  return path.find('/') == std::string::npos ? "./" + path : path;
+}
 
 FileCheck CheckProfileFile(const std::string& path) {
   FileCheck check{path, platform::ProfileEncoding::kBytes, {}};

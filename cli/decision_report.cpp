@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "profile/profile_names.h"
 #include "ui/offered_servers.h"
 
@@ -110,10 +111,6 @@ int DecisionStatus(const LoginDecision& d) {
   return d.outcome == Resolution::kResolved ? kExitOk : kExitFailure;
 }
 
-std::string Masked(const char* password, bool show) {
-  return show ? std::string(password) : std::string(std::char_traits<char>::length(password), '*');
-}
-
 void to_json(json& doc, const DecisionReport& report) {
   const LoginDecision& d = report.decision;
   const bool settled = ResolutionResult(d.outcome) == 1;
@@ -128,7 +125,7 @@ void to_json(json& doc, const DecisionReport& report) {
          {"connect", d.outcome == Resolution::kResolved ? json(d.connect) : json()},
          {"connectCut", d.connectCut},
          {"username", settled ? json(d.entry.username) : json()},
-         {"password", settled ? json(Masked(d.entry.password, report.showPassword)) : json()},
+         {"password", settled ? json(MaskedPassword(d.entry.password, report.showPassword)) : json()},
          {"passwordShown", report.showPassword},
          {"reason", reason.empty() ? json() : json(reason)}};
 }
@@ -140,7 +137,7 @@ void PrintText(const DecisionReport& report) {
   if (settled) {
     PrintField("connect string", d.outcome == Resolution::kResolved ? d.connect : "");
     PrintField("username", d.entry.username);
-    PrintField("password", Masked(d.entry.password, report.showPassword));
+    PrintField("password", MaskedPassword(d.entry.password, report.showPassword));
   }
   if (d.connectCut) Note("the connect string is longer than 51 characters and was cut");
   const std::string reason = Reason(d, report.application);

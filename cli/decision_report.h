@@ -28,9 +28,6 @@ std::string SourceKey(const LoginDecision& d);
 // empty connect string: a failure to the admin), or left to the dialog.
 int DecisionStatus(const LoginDecision& d);
 
-// password shown, or one '*' per character.
-std::string Masked(const char* password, bool show);
-
 void to_json(nlohmann::ordered_json& doc, const DecisionReport& report);
 
 // The outputs as GetLoginInfo would hand them on, and on stderr why there is no connection.

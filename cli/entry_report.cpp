@@ -3,8 +3,8 @@
 
 #include "cli/decision_report.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "entry/connection_entry.h"
-#include "entry/display_text.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_value.h"
@@ -15,10 +15,8 @@ std::optional<EntryFacts> ReadEntryFacts(const std::string& server) {
   if (stored[0] == '\0') return std::nullopt;
   ConnectionEntry e;
   ParseConnectionEntry(stored, &e);
-  char display[kDisplayTextSize];
-  GetEntryDisplayText(stored, display);
-  return EntryFacts{display,      e.protocol, e.host, e.port, e.username, Masked(e.password, false),
-                    e.description};
+  return EntryFacts{MaskedDisplayText(stored),         e.protocol,   e.host, e.port, e.username,
+                    MaskedPassword(e.password, false), e.description};
 }
 
 void to_json(nlohmann::ordered_json& doc, const EntryFacts& entry) {

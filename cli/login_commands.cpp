@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/decision_report.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
 #include "codec/password_code.h"
@@ -36,7 +37,8 @@ void AddLogin(CLI::App& app) {
       "login", "Run GetLoginInfo for APP: the profile's server, or a choice on the terminal");
   cmd->add_option("APP", options->application, "the application name")->required();
   cmd->add_option("--file", options->file, "the file whose signature is returned");
-  cmd->add_flag("--show-password", options->showPassword, "print the password instead of '*'s");
+  cmd->add_flag("--show-password", options->showPassword,
+                "print the password instead of " + std::string(kPasswordMask));
   cmd->callback([options] {
     if (!options->file.empty()) RequireSignableFile(options->file);
     uint32_t signature = 0;
@@ -48,7 +50,7 @@ void AddLogin(CLI::App& app) {
     std::cout << "result: " << result << '\n';
     if (!options->file.empty()) std::cout << "signature: " << signature << '\n';
     std::cout << "connect: " << Shown(connect) << "\nusername: " << Shown(username)
-              << "\npassword: " << Shown(Masked(password, options->showPassword)) << '\n';
+              << "\npassword: " << Shown(MaskedPassword(password, options->showPassword)) << '\n';
     NoteProfileFailures();
     FinishWithResult(result);
     if (connect[0] == '\0')

@@ -19,7 +19,7 @@ void Note(const std::string& text) {
 
 std::string Shown(std::string_view text) {
   std::string shown(text);
-  for (char& c : shown) c = ShownOnTerminal(c);
+  for (char& c : shown) c = c == '\n' ? '?' : ShownOnTerminal(c);
   return shown;
 }
 

@@ -17,7 +17,9 @@
 // A note on stderr for the reader of the output, kept in order with what stdout has printed so far.
 void Note(const std::string& text);
 
-// Text from a profile as a terminal may be shown it: control characters as '?', as the dialogs show it.
+// Text from a profile or the command line as a terminal may be shown it on one line: control characters
+// as '?', as the dialogs show them, and a line break too, so that a name cannot begin a line of its own
+// (a forged "FILE:LINE:" of check).
 std::string Shown(std::string_view text);
 
 // One "label: value" line on stdout, the value made safe; an empty value leaves no blank at the end.

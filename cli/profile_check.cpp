@@ -12,9 +12,11 @@
 #include "connection/resolve.h"
 #include "entry/connection_entry.h"
 #include "entry/server_keys.h"
+#include "platform/platform.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
+#include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/settings.h"
 #include "profile/text_routines.h"
@@ -148,6 +150,20 @@ class Checker {
     }
   }
 
+  // Readonly is read as a number: a word such as "yes" reads as 0 (or as the number it starts with),
+  // which is seldom what was meant.
+  void Readonly() {
+    const std::string value = ReadValue(kBrontelSection, kReadonlyKey, 0);
+    if (value.empty()) return;
+    const size_t digits = value.find_first_not_of("0123456789", value[0] == '-' || value[0] == '+' ? 1 : 0);
+    if (digits == std::string::npos && value.find_first_of("0123456789") != std::string::npos) return;
+    const int32_t read = static_cast<int32_t>(
+        platform::GetPrivateProfileIntA(kBrontelSection, kReadonlyKey, 0, GetProfilePath()));
+    Add(LineOfKey(profile_, kBrontelSection, kReadonlyKey), kBrontelSection, kReadonlyKey,
+        "\"" + value + "\" is no number: it reads as " + std::to_string(read) +
+            (read == 0 ? " (Readonly off)" : " (Readonly on)") + "; write 1 or 0");
+  }
+
   // A namespace key is handed on cut to 31 characters.
   void NamespaceKeys() {
     for (const KeyLine& key : SectionKeyLines(profile_, kNamespaceSection)) {
@@ -242,5 +258,6 @@ void CheckProfileSettings(const ParsedProfile& profile, std::vector<CheckProblem
   checker.ServerKeys();
   checker.Servers();
   checker.Timeout();
+  checker.Readonly();
   checker.NamespaceKeys();
 }

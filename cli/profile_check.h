@@ -19,6 +19,10 @@ struct CheckProblem {
 
 void to_json(nlohmann::ordered_json& doc, const CheckProblem& problem);
 
+// path as the provider must be given it: a name without a folder would be looked for in the default
+// folder, and means the current one here.
+std::string NamedPath(const std::string& path);
+
 // The check of one file: its encoding as the provider read it and the problems in line order.
 struct FileCheck {
   std::string file;

@@ -11,13 +11,16 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
+#include "profile/profile_names.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/settings.h"
+#include "profile/text_routines.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ struct KeyArguments {
   bool asInteger = false;
   int32_t fallback = 0;  // the caller's default of an integer read
   bool json = false;
+  bool showPassword = false;
 };
 
 // The names of a set or unset: not empty, and read back as given.
@@ -94,6 +98,8 @@ void AddGet(CLI::App& app) {
   CLI::Option* fallback = cmd->add_option("--default", args->fallback,
                                           "with --int: the caller's default, returned for an empty value");
   fallback->needs(asInteger);
+  cmd->add_flag("--show-password", args->showPassword,
+                "print the password of a [Servers] entry instead of " + std::string(kPasswordMask));
   AddJsonFlag(cmd, &args->json);
   cmd->callback([args, fallback] {
     const std::string path = RequireProfilePath();
@@ -102,7 +108,10 @@ void AddGet(CLI::App& app) {
     if (!has) Fail("no key " + args->key + " in [" + args->section + "]");
     char value[kValueSize];
     ReadProfileValue(args->section.c_str(), args->key.c_str(), 0, value, static_cast<int>(sizeof value));
-    ValueReport report{args->section, args->key, value, std::nullopt};
+    // A server's entry is shown with its password masked, as every other command shows it.
+    const bool entry = SameTextIgnoringCase(args->section.c_str(), kServersSection);
+    ValueReport report{args->section, args->key,
+                       entry && !args->showPassword ? MaskedEntryText(value) : value, std::nullopt};
     if (args->asInteger) {
       // An empty value gives the caller's default; without one there is no answer to print.
       ReadProfileValue(args->section.c_str(), args->key.c_str(), 1, value, static_cast<int>(sizeof value));
@@ -124,7 +133,11 @@ void AddSet(CLI::App& app) {
   cmd->add_option("VALUE", args->value, "the value, written as it stands")->required();
   cmd->callback([args] {
     RequireKeyNames(*args);
-    WriteProfileKey(RequireProfilePath(), args->section, args->key, args->value.c_str());
+    const std::string path = RequireProfilePath();
+    RequireStorableText(path, "the section name", args->section);
+    RequireStorableText(path, "the key name", args->key);
+    RequireStorableText(path, "the value", args->value);
+    WriteProfileKey(path, args->section, args->key, args->value.c_str());
   });
 }
 

@@ -66,6 +66,10 @@ ProfileLocation InspectProfileLocation(const std::string& path) {
   if (location.mistakes.empty() && IsFolder(path)) {
     location.mistakes.push_back(std::string("the profile file is a folder: the library reads no ") +
                                 kProfileFileName + " there");
+  } else if (location.mistakes.empty() && location.kind == PathKind::kOther) {
+    location.mistakes.push_back(std::string("the profile file is no regular file (a FIFO, a socket or a "
+                                            "device): the library reads no ") +
+                                kProfileFileName + " there");
   }
   if (!location.exists && location.mistakes.empty()) {
     location.missingNote =

@@ -3,6 +3,7 @@
 
 #include "cli/output.h"
 #include "platform/platform.h"
+#include "platform/posix/provider/profile_encoding.h"
 #include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_path.h"
 
@@ -35,4 +36,11 @@ void WriteProfileKey(const std::string& path, const std::string& section, const 
 void RequireNamesReadBack(const std::string& section, const std::string& key) {
   const platform::ProfileOutcome names = platform::CheckNamesReadBack(section.c_str(), key.c_str());
   if (names.Failed()) Fail(platform::DescribeProfileOutcome(names));
+}
+
+void RequireStorableText(const std::string& path, const std::string& what, const std::string& text) {
+  if (platform::GetProfileEncoding(path.c_str()) != platform::ProfileEncoding::kUtf16Le) return;
+  if (platform::provider::Utf16LeToUtf8(platform::provider::Utf8ToUtf16Le(text)) == text) return;
+  Fail("cannot write " + path + ": the file is UTF-16, and " + what +
+       " is not UTF-8 text: its other bytes would be stored as '?' (nothing written)");
 }

@@ -29,3 +29,8 @@ void WriteProfileKey(const std::string& path, const std::string& section, const 
 
 // Ends the command when a section and key, written as given, would read back as other names.
 void RequireNamesReadBack(const std::string& section, const std::string& key);
+
+// Ends the command when the profile file at path is UTF-16 and text (what names it: "the value") has
+// bytes that are not UTF-8: the provider would store a '?' for each, so what it wrote would not be
+// what was asked.
+void RequireStorableText(const std::string& path, const std::string& what, const std::string& text);

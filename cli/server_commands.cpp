@@ -81,8 +81,10 @@ void WriteStep(const std::string& path, const char* section, const std::string& 
 std::string AskPassword() {
   TerminalSession terminal;
   if (!terminal.IsOpen()) Fail("no terminal to ask for the password on", kExitNoTerminal);
-  char first[kPasswordSize] = {};
-  char second[kPasswordSize] = {};
+  // Room for more than a password holds, so that a longer one is refused with the entry's other
+  // over-long fields rather than cut (and two that share their first characters are told apart).
+  char first[kEntryTextSize] = {};
+  char second[kEntryTextSize] = {};
   terminal.Write("Password: ");
   FieldEnd end = ReadField(terminal, first, sizeof first, Echo::kHidden);
   if (end == FieldEnd::kAccepted) {
@@ -116,7 +118,7 @@ void AddServerAdd(CLI::App& server) {
   cmd->add_option("--protocol", o->protocol, "TCP, PIPE or VXD")
       ->required()
       ->transform(CLI::IsMember({"TCP", "PIPE", "VXD"}, CLI::ignore_case));
-  cmd->add_option("--host", o->host, "the host (up to 31 characters)")->required();
+  cmd->add_option("--host", o->host, "the host (up to 31 characters; TCP and PIPE need one)");
   cmd->add_option("--port", o->port, "the port (up to 15 characters; TCP and PIPE default to 6001)");
   cmd->add_option("--user", o->username, "the account name (up to 63 characters)");
   cmd->add_flag("--password", o->askPassword,
@@ -125,7 +127,11 @@ void AddServerAdd(CLI::App& server) {
   cmd->callback([o] {
     const std::string path = RequireProfilePath();
     RequireServerName(o->name);
+    RequireStorableText(path, "the server name", o->name);
+    if (o->host.empty() && IsTcpOrPipe(o->protocol.c_str()))
+      Fail("a " + o->protocol + " entry needs a host (--host): nothing written", kExitUsage);
     for (const std::string* text : {&o->host, &o->port, &o->username, &o->description}) {
+      RequireStorableText(path, "\"" + *text + "\"", *text);
       for (char c : *text)
         if (IsTerminalControl(static_cast<unsigned char>(c)))
           Fail("\"" + *text + "\" holds a control character: nothing written");

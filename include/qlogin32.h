@@ -39,7 +39,9 @@ int QLOGIN_API EncryptPswd(const char* text, char* code);
  * not settle the application's server: no profile file where the library looks (KORVAINI unset, naming
  * a missing folder, or naming the file instead of its folder), or no MServer key giving one server.
  * "qlogin path" and "qlogin explain APPLICATION", run as the same user with the same environment, show
- * which file was read and why it settled nothing. */
+ * which file was read and why it settled nothing.
+ * On Windows a process whose window station is not the visible one (a service, a task run without a
+ * desktop) gets -1 at once likewise, as does InputUsernamePassword. */
 int QLOGIN_API GetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
                             char* connect, char* username, char* password);
 

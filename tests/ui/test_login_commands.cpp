@@ -51,7 +51,7 @@ TEST(QloginLogin, ChoiceOnTheTerminal) {
        {"login", "Ledger"},
        "\r",
        0,
-       {"result: 1\r\n", "connect: CN_NP:b[6001]\r\n", "username: ub\r\n", "password: ******\r\n"}},
+       {"result: 1\r\n", "connect: CN_NP:b[6001]\r\n", "username: ub\r\n", "password: ********\r\n"}},
       {"password shown on request",
        {"login", "Ledger", "--show-password"},
        "2\r",
@@ -218,6 +218,16 @@ TEST(QloginServerAdd, PasswordAskedOnTheTerminal) {
       {"the two differ", {{"Password: ", "pwOne\r"}, {"Password again: ", "pwTwo\r"}}, 1, kBefore},
       {"Ctrl-C", {{"Password: ", "s3c\x03"}}, 4, kBefore},
       {"Ctrl-C at the second", {{"Password: ", "s3cret\r"}, {"Password again: ", "\x03"}}, 4, kBefore},
+      // Longer than the 15 characters an entry's password holds: refused, not cut (two such passwords
+      // that share their first 15 characters are not taken for the same either).
+      {"20 characters twice",
+       {{"Password: ", "s3cretABCDEFGHIJKLMN\r"}, {"Password again: ", "s3cretABCDEFGHIJKLMN\r"}},
+       1,
+       kBefore},
+      {"the two differ after 15",
+       {{"Password: ", "s3cretABCDEFGHIxxxxx\r"}, {"Password again: ", "s3cretABCDEFGHIyyyyy\r"}},
+       1,
+       kBefore},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
