@@ -6,8 +6,10 @@
 # (Windows refuses DisableThreadLibraryCalls for a module with static TLS), no C-runtime initialiser
 # that the DLL's own entry point would leave unrun, and no time stamp. Each resource module named
 # after the .def must hold no code: no entry point, no imports, no TLS directory.
-# Usage: check_dll_image.sh OBJDUMP DLL DEF [RESOURCE_DLL...]
+# Usage: check_dll_image.sh [--stripped] OBJDUMP DLL DEF [RESOURCE_DLL...]
 set -u
+stripped=false
+[ "${1:-}" = --stripped ] && { stripped=true; shift; }
 objdump=$1 dll=$2 def=$3
 shift 3
 fail=0
@@ -50,7 +52,9 @@ tls=$(tls_directory "$headers")
 pointer_size=4
 grep -Eq '^Magic[[:space:]]+020b' <<<"$headers" && pointer_size=8
 read -r crt_index crt_size < <(awk '$2 == ".CRT" { print $1, $3 }' <<<"$sections")
-if [ -n "${crt_index:-}" ]; then
+# A stripped image (--stripped: the packages') has no symbols to find the markers by; its sections are
+# those of the build's image, which is checked with them.
+if [ -n "${crt_index:-}" ] && ! $stripped; then
   symbols=$("$objdump" -t "$dll")
   crt_offset() {
     awk -v sec="[(]sec +$((crt_index + 1))[)]" -v name="$1" '$0 ~ sec && $NF ~ name { print $(NF - 1); exit }' <<<"$symbols"

@@ -155,7 +155,7 @@ for arch in x86 x64; do
   esac
   echo "--- $arch"
   binaries=$bundle/$arch
-  bash tests/dll/check_dll_image.sh "$triplet-objdump" "$binaries/qlogin32.dll" "$sdk/$arch/qlogin32.def" \
+  bash tests/dll/check_dll_image.sh --stripped "$triplet-objdump" "$binaries/qlogin32.dll" "$sdk/$arch/qlogin32.def" \
     "$binaries/qlogin32deu.dll" || fail=1
   "$triplet-gcc" -std=c99 -Wall -Wextra -Werror -I "$sdk" "$here/windows_client.c" "$sdk/$arch/qlogin32.lib" -lversion \
     -o "$binaries/client.exe" || problem "mingw could not build an $arch client against the zip's header and import library"
