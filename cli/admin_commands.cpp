@@ -32,6 +32,7 @@ struct ResolveOptions {
   std::string application;
   std::string file;
   bool showPassword = false;
+  bool keepOneShot = false;
   bool json = false;
 };
 
@@ -39,21 +40,35 @@ void AddResolve(CLI::App& app) {
   auto options = std::make_shared<ResolveOptions>();
   CLI::App* cmd = app.add_subcommand(
       "resolve",
-      "Resolve APP's connection from the profile file as the library does (a one-shot key is used up)");
+      "Resolve APP's connection from the profile file as the library does (a one-shot key is used up "
+      "unless --keep-one-shot)");
   cmd->add_option("APP", options->application, "the application name")->required();
-  cmd->add_option("--file", options->file, "a file whose signature the caller asks for");
+  cmd->add_option("--file", options->file,
+                  "a file whose signature the caller asks for (the file to sign, not the profile: that is "
+                  "--profile)");
+  cmd->add_flag("--keep-one-shot", options->keepOneShot,
+                "resolve as the library would, but leave a one-shot key in the file (as explain does)");
   cmd->add_flag("--show-password", options->showPassword,
                 "print the password instead of " + std::string(kPasswordMask));
   AddJsonFlag(cmd, &options->json);
   cmd->callback([options] {
     if (!options->file.empty()) RequireSignableFile(options->file);
     const DecisionReport report =
-        DecideFor(options->application, options->file, OneShotUse::kConsume, options->showPassword);
+        DecideFor(options->application, options->file,
+                  options->keepOneShot ? OneShotUse::kKeep : OneShotUse::kConsume, options->showPassword);
     RequireProfileRead(MissingProfile::kNoted);
     PrintReport(report, options->json);
+    if (report.decision.source == ServerKeySource::kOneShot && report.decision.oneShotDeleted) {
+      Note(std::string("used up the one-shot key ") + kOneShotKey + "=" + report.decision.oneShotValue +
+           " (deleted from the file; explain or resolve --keep-one-shot shows one without using it up)");
+    } else if (report.decision.source == ServerKeySource::kOneShot && options->keepOneShot) {
+      Note(std::string("the one-shot key ") + kOneShotKey + "=" + report.decision.oneShotValue +
+           " decides, and stays in the file (--keep-one-shot): the next login of any application uses it up");
+    }
     // The key still served, as it does for the library; it stays for the next login, and the admin is
     // told why.
-    if (report.decision.source == ServerKeySource::kOneShot && !report.decision.oneShotDeleted) {
+    if (report.decision.source == ServerKeySource::kOneShot && !report.decision.oneShotDeleted &&
+        !options->keepOneShot) {
       Note(std::string("the one-shot key ") + kOneShotKey + " was used but not deleted: " +
            platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome()));
     }
@@ -138,8 +153,9 @@ void PrintFile(const ProfileLocation& file) {
     return;
   }
   std::cout << "profile file: " << Shown(file.path)
-            << (file.fromVariable ? " (the folder KORVAINI names)\n"
-                                  : " (KORVAINI is not set: the default folder)\n");
+            << (file.fromOption     ? " (named by --profile)\n"
+                : file.fromVariable ? " (the folder KORVAINI names)\n"
+                                    : " (KORVAINI is not set: the default folder)\n");
   if (file.kind != PathKind::kFile) std::cout << "  " << DescribeKind(file.kind) << '\n';
 }
 

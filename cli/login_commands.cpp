@@ -36,7 +36,9 @@ void AddLogin(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand(
       "login", "Run GetLoginInfo for APP: the profile's server, or a choice on the terminal");
   cmd->add_option("APP", options->application, "the application name")->required();
-  cmd->add_option("--file", options->file, "the file whose signature is returned");
+  cmd->add_option(
+      "--file", options->file,
+      "the file whose signature is returned (the file to sign, not the profile: that is --profile)");
   cmd->add_flag("--show-password", options->showPassword,
                 "print the password instead of " + std::string(kPasswordMask));
   cmd->callback([options] {

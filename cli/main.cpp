@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/output.h"
+#include "cli/profile_choice.h"
 #include "qlogin32_version.h"
 
 namespace {
@@ -49,8 +50,15 @@ bool IsOptionWord(const std::string& word) {
   return word.find_first_not_of("0123456789.", 1) != std::string::npos;
 }
 
-// The first option among the words from at on that command does not have, or "" (after "--" every
-// word is an argument).
+// The top-level app, whose options (--profile) every command takes too.
+const CLI::App& Root(const CLI::App& app) {
+  const CLI::App* root = &app;
+  while (root->get_parent() != nullptr) root = root->get_parent();
+  return *root;
+}
+
+// The first option among the words from at on that neither the command nor the top level has, or ""
+// (after "--" every word is an argument).
 std::string UnknownOption(const CLI::App& command, int argc, char** argv, int at) {
   for (int i = at; i < argc; ++i) {
     const std::string word = argv[i];
@@ -60,7 +68,9 @@ std::string UnknownOption(const CLI::App& command, int argc, char** argv, int at
     if (name == "-h" || name == "--help") return "";
     // "-abc" may be three short flags; only a single short option is looked up whole.
     const std::string lookedUp = name.size() > 2 && name[1] != '-' ? name.substr(0, 2) : name;
-    if (command.get_option_no_throw(lookedUp) == nullptr) return word;
+    if (command.get_option_no_throw(lookedUp) == nullptr &&
+        Root(command).get_option_no_throw(lookedUp) == nullptr)
+      return word;
   }
   return "";
 }
@@ -74,8 +84,13 @@ Misuse UnknownCommand(const CLI::App& app, int argc, char** argv, int at, const 
     return {Commands(app).empty() ? "" : prefix + "a command is required: " + CommandNames(app), path};
   const std::string word = argv[at];
   if (!word.empty() && word[0] == '-') {
-    if (Commands(app).empty() || app.get_option_no_throw(word.substr(0, word.find('='))) != nullptr)
-      return {"", path};
+    const CLI::Option* option = app.get_option_no_throw(word.substr(0, word.find('=')));
+    // A top-level option with its value before the command (--profile FILE): the command follows.
+    if (option != nullptr && option->get_expected_min() > 0 && !Commands(app).empty()) {
+      const int next = at + (word.find('=') == std::string::npos ? 2 : 1);
+      return UnknownCommand(app, argc, argv, next, path);
+    }
+    if (Commands(app).empty() || option != nullptr) return {"", path};
     return {prefix + "unknown option '" + word + "'; a command is required: " + CommandNames(app), path};
   }
   const CLI::App* command = FindCommand(app, word);
@@ -104,10 +119,14 @@ int Run(int argc, char** argv) {
                        "qlogin " QL_VERSION_TEXT "\nqlogin32 library " QL_VERSION_TEXT " (built in)",
                        "Print the versions of qlogin and of the library it holds, and exit");
   app.require_subcommand(1);
+  // Every command takes the top-level options too (--profile after the command's own words).
+  app.fallthrough();
+  AddProfileOption(app);
   RegisterCodecCommands(app);
   RegisterProfileCommands(app);
   RegisterAdminCommands(app);
   RegisterCheckCommand(app);
+  RegisterAppCommands(app);
   RegisterServerCommands(app);
   RegisterLoginCommands(app);
   // The exit statuses are the same for every command: listed once, in the top-level help.

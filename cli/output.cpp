@@ -12,6 +12,8 @@ void Fail(const std::string& message, int status) {
 
 void Finish(int status) { throw CLI::RuntimeError(status); }
 
+void Confirm(const std::string& text) { std::cout << Shown(text) << '\n'; }
+
 void Note(const std::string& text) {
   std::cout.flush();
   std::cerr << "qlogin: " << Shown(text) << '\n';

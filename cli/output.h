@@ -14,6 +14,9 @@
 // Ends the command with status and no further word (the output already said it).
 [[noreturn]] void Finish(int status);
 
+// The one line on stdout that says what a command changed, so that no change goes without a word.
+void Confirm(const std::string& text);
+
 // A note on stderr for the reader of the output, kept in order with what stdout has printed so far.
 void Note(const std::string& text);
 

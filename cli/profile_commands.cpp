@@ -138,6 +138,9 @@ void AddSet(CLI::App& app) {
     RequireStorableText(path, "the key name", args->key);
     RequireStorableText(path, "the value", args->value);
     WriteProfileKey(path, args->section, args->key, args->value.c_str());
+    const bool entry = SameTextIgnoringCase(args->section.c_str(), kServersSection);
+    Confirm("set [" + args->section + "] " + args->key + "=" +
+            (entry ? MaskedEntryText(args->value) : args->value) + " in " + path);
   });
 }
 
@@ -152,7 +155,12 @@ void AddUnset(CLI::App& app) {
     const platform::ProfileUpdate update(path.c_str());
     const bool has = SectionHoldsKey(args->section.c_str(), args->key.c_str());
     RequireProfileRead(MissingProfile::kAllowed);
-    if (has) WriteProfileKey(path, args->section, args->key, nullptr);
+    if (!has) {
+      Confirm("[" + args->section + "] " + args->key + " is not in " + path + ": nothing to remove");
+      return;
+    }
+    WriteProfileKey(path, args->section, args->key, nullptr);
+    Confirm("removed [" + args->section + "] " + args->key + " from " + path);
   });
 }
 

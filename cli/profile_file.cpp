@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/output.h"
+#include "cli/profile_choice.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_path.h"
 
@@ -24,7 +25,9 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-ProfileLocation LocateProfileFile() { return InspectProfileLocation(GetProfilePath()); }
+ProfileLocation LocateProfileFile() {
+  return InspectProfileLocation(GetProfilePath(), !ChosenProfile().empty());
+}
 
 namespace {
 
@@ -47,7 +50,9 @@ const char* KindName(PathKind kind) {
 void to_json(nlohmann::ordered_json& doc, const ProfileLocation& location) {
   using json = nlohmann::ordered_json;
   doc = {{"path", location.path.empty() ? json() : json(location.path)},
-         {"source", location.fromVariable ? "KORVAINI" : "default"},
+         {"source", location.fromOption     ? "--profile"
+                    : location.fromVariable ? "KORVAINI"
+                                            : "default"},
          {"folder", location.path.empty() ? json() : json(FolderOf(location.path))},
          {"exists", location.exists},
          {"kind", KindName(location.kind)},
@@ -56,7 +61,9 @@ void to_json(nlohmann::ordered_json& doc, const ProfileLocation& location) {
 
 void PrintText(const ProfileLocation& location) {
   std::cout << Shown(location.path) << '\n';
-  if (location.fromVariable) {
+  if (location.fromOption) {
+    std::cout << "from --profile\n";
+  } else if (location.fromVariable) {
     std::cout << "from KORVAINI (" << Shown(location.variable) << ")\n";
   } else {
     std::cout << "from the default folder " << FolderOf(location.path) << " (KORVAINI is not set)\n";

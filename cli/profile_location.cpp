@@ -56,10 +56,11 @@ void InspectVariable(const std::string& variable, ProfileLocation* location) {
 
 }  // namespace
 
-ProfileLocation InspectProfileLocation(const std::string& path) {
-  const char* variable = std::getenv("KORVAINI");
+ProfileLocation InspectProfileLocation(const std::string& path, bool fromOption) {
+  const char* variable = fromOption ? nullptr : std::getenv("KORVAINI");
   ProfileLocation location{
       path, variable != nullptr, variable != nullptr ? variable : "", false, PathKind::kMissing, {}, ""};
+  location.fromOption = fromOption;
   location.exists = Exists(path);
   location.kind = KindAt(path);
   if (location.fromVariable) InspectVariable(location.variable, &location);
@@ -76,8 +77,9 @@ ProfileLocation InspectProfileLocation(const std::string& path) {
         std::string(
             "the library reads no file there: every login is left to the server dialog (on Linux "
             "without a terminal GetLoginInfo returns -1); ") +
-        (location.fromVariable ? "make the file, or point KORVAINI at the folder that holds it"
-                               : "make the file, or set KORVAINI to the folder that holds it");
+        (location.fromOption     ? "make the file, or name another with --profile"
+         : location.fromVariable ? "make the file, or point KORVAINI at the folder that holds it"
+                                 : "make the file, or set KORVAINI to the folder that holds it");
   }
   return location;
 }

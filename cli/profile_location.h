@@ -18,7 +18,9 @@ struct ProfileLocation {
   std::vector<std::string> mistakes;
   // What a missing file means, when it is missing for no mistake of KORVAINI's.
   std::string missingNote;
+  bool fromOption = false;  // named by --profile: KORVAINI plays no part
 };
 
-// The location of path (the library's profile path) and what is wrong with it.
-ProfileLocation InspectProfileLocation(const std::string& path);
+// The location of path (the library's profile path) and what is wrong with it; fromOption when the
+// command line named the file, so that KORVAINI plays no part.
+ProfileLocation InspectProfileLocation(const std::string& path, bool fromOption = false);
