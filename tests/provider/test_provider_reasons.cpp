@@ -203,11 +203,9 @@ TEST(ProviderNames, NamesThatReadBackAsSomethingElseAreTold) {
   }
 }
 
-TEST(ProviderNames, TextsNameTheCauseAndTheSystemsWords) {
-  EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kDiskFull, ENOSPC}),
-            std::string("disk full: ") + std::strerror(ENOSPC));
+// The texts themselves are pinned by the tool's transcripts; here, what they are made of.
+TEST(ProviderNames, TextsAreTheSystemsWordsOrTheCausesOwn) {
   EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kSystemError, EIO}), std::strerror(EIO));
-  EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kLocked}), "profile locked by another process");
   // The texts of refused access say it already: the same for root (no errno) and any other user.
   EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kReadOnly, EACCES}),
             platform::DescribeProfileOutcome({Cause::kReadOnly}));

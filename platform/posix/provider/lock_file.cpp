@@ -63,7 +63,7 @@ ProfileOutcome OpenLockFile(int folder, const std::string& lockName, int profile
       // longer let write can no longer hold it.
       GiveProfileWriters(opened, profile, *status);
     } else if ((found.st_mode & kReadBits) != 0) {
-      // Readable, made by hand or by an older writer: its readers could hold the lock off. Its owner
+      // Readable, made by hand or by another program: its readers could hold the lock off. Its owner
       // (or root) takes the read bits away; anyone else uses it as it is, since only someone who may
       // write the folder could have made it so, and he can replace the profile anyway.
       Sys().fchmod(opened, found.st_mode & kModeBits & ~kReadBits);
