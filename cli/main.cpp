@@ -61,7 +61,7 @@ const CLI::App& Root(const CLI::App& app) {
 // (after "--" every word is an argument).
 std::string UnknownOption(const CLI::App& command, int argc, char** argv, int at) {
   for (int i = at; i < argc; ++i) {
-    const std::string word = argv[i];
+    std::string word = argv[i];  // not const: it is moved out when returned
     if (word == "--") break;
     if (!IsOptionWord(word)) continue;
     const std::string name = word.substr(0, word.find('='));
