@@ -24,9 +24,10 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 
 // Moves key to the end of section's keys with value, as one change of the file: the key's line (the
 // first one, the one a read gives) goes, and key=value is written after the section's last key line;
-// every other line stays, other lines of the same name included. A section without the key is left as
-// it is: only an entry that exists is moved. True when the file holds the moved entry or had none to
-// move; false when it could not be changed (the entry then stays where it was, see each platform).
+// every other line stays. A section without the key is left as it is: only an entry that exists is
+// moved. A key the section lists twice is not moved either (the line moved last would no longer be the
+// one a read gives). True when the file holds the moved entry or had none to move; false when it could
+// not be changed or lists the key twice (the entry then stays where it was, see each platform).
 bool MoveProfileKeyLast(const char* section, const char* key, const char* value, const char* file);
 
 // The longest a writer of the profile waits for another to finish before it gives up.

@@ -104,7 +104,9 @@ TEST(QloginLogin, AChoiceThatCannotBeSavedLosesNoEntry) {
   ASSERT_TRUE(outcome.completed) << outcome.screen;
   EXPECT_EQ(outcome.exitStatus, 0) << outcome.screen;
   EXPECT_TRUE(Shows(outcome, "connect: CN_NP:b[6001]\r\n")) << outcome.screen;
-  EXPECT_TRUE(Shows(outcome, "The choice could not be saved in the profile: disk full: File too large"))
+  EXPECT_TRUE(Shows(outcome,
+                    "The choice could not be saved in the profile: over this process's file-size limit "
+                    "(ulimit -f): File too large"))
       << outcome.screen;
   EXPECT_EQ(ReadProfile(), before);
 }

@@ -2,8 +2,6 @@
 #include "platform/posix/provider/profile_source.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <cerrno>
@@ -94,15 +92,6 @@ bool ResolveProfilePath(const char* file, ProfilePath* out) {
   out->name = full.substr(slash + 1);
   out->full = std::move(full);
   return true;
-}
-
-ProfileOutcome FollowLink(ProfilePath* path) {
-  struct stat status;
-  if (::lstat(path->full.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return kDone;
-  std::unique_ptr<char, decltype(&::free)> target(::realpath(path->full.c_str(), nullptr), ::free);
-  if (target == nullptr) return FailedWith(ProfileCause::kBadLink, errno);
-  if (!ResolveProfilePath(target.get(), path)) return FailedWith(ProfileCause::kNoFileName);
-  return kDone;
 }
 
 // Why a file that was opened is not read: it is no regular file, or too large.

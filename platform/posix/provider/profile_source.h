@@ -21,10 +21,6 @@ struct ProfilePath {
 // name no file.
 bool ResolveProfilePath(const char* file, ProfilePath* out);
 
-// Writes go to the file a symbolic link names, so that the rename replaces the file, not the link:
-// turns path into the link's target. kBadLink for a dangling or looping link (nothing sound to replace).
-ProfileOutcome FollowLink(ProfilePath* path);
-
 // Why a file of this status is not read as a profile (a folder, no regular file, too large); kNone.
 ProfileOutcome RefusedKind(const struct stat& status);
 
