@@ -2,24 +2,24 @@
 // admin. resolve and explain run the library's own decision (DecideLogin); nothing here repeats its
 // rules, it only puts them into words or JSON.
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/decision_report.h"
+#include "cli/entry_report.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
+#include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
-#include "connection/resolve.h"
-#include "entry/display_text.h"
 #include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
-#include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "ui/offered_servers.h"
@@ -28,142 +28,11 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string Masked(const char* password, bool show) {
-  return show ? std::string(password) : std::string(std::char_traits<char>::length(password), '*');
-}
-
-// One "label: value" line; an empty value leaves no blank at the end of the line.
-void Line(const std::string& label, const std::string& value) {
-  std::cout << label << ':' << (value.empty() ? "" : " ") << Shown(value) << '\n';
-}
-
-// The server key that gave the name, with its spelling in the file.
-std::string SourceKey(const LoginDecision& d) {
-  switch (d.source) {
-    case ServerKeySource::kOneShot:
-      return std::string("the one-shot key ") + kOneShotKey;
-    case ServerKeySource::kApplication:
-      return std::string("the application key ") + d.applicationKey;
-    case ServerKeySource::kDefault:
-      return std::string("the default key ") + d.defaultKey;
-    case ServerKeySource::kNone:
-      break;
-  }
-  return "no key";
-}
-
-const char* SourceName(ServerKeySource source) {
-  switch (source) {
-    case ServerKeySource::kOneShot:
-      return "oneShot";
-    case ServerKeySource::kApplication:
-      return "application";
-    case ServerKeySource::kDefault:
-      return "default";
-    case ServerKeySource::kNone:
-      break;
-  }
-  return nullptr;
-}
-
-const char* OutcomeName(Resolution outcome) {
-  switch (outcome) {
-    case Resolution::kNoBrontelKeys:
-      return "noBrontelKeys";
-    case Resolution::kNoServerName:
-      return "noServerName";
-    case Resolution::kServerList:
-      return "serverList";
-    case Resolution::kNoEntry:
-      return "noEntry";
-    case Resolution::kUnknownProtocol:
-      return "unknownProtocol";
-    case Resolution::kResolved:
-      break;
-  }
-  return "resolved";
-}
-
-// Why the decision left the connection unresolved, or why a resolved one has no connect string; the
-// empty text for a connection resolved with one.
-std::string Reason(const LoginDecision& d, const std::string& application) {
-  switch (d.outcome) {
-    case Resolution::kNoBrontelKeys:
-      return "no keys in [Brontel]: the server dialog would offer every server";
-    case Resolution::kNoServerName:
-      if (d.source == ServerKeySource::kNone) {
-        return "no server name for " + application + ": neither " + kApplicationKeyPrefix + application +
-               " nor " + kDefaultKey + " is in [Brontel]";
-      }
-      return SourceKey(d) + " gives no server name: the server dialog would offer every server";
-    case Resolution::kServerList:
-      if (d.source == ServerKeySource::kApplication) {
-        return SourceKey(d) + " lists several servers (" + d.serverName +
-               "): the server dialog would ask the user to choose among them";
-      }
-      return SourceKey(d) + " holds a list (" + d.serverName +
-             "), which only an application key can offer: the server dialog would offer every server";
-    case Resolution::kNoEntry:
-      return std::string("server ") + d.serverName + " has no entry in [Servers]: no connect string";
-    case Resolution::kUnknownProtocol:
-      return std::string("protocol \"") + d.entry.protocol + "\" of server " + d.serverName +
-             " is none of TCP, PIPE, VXD: no connect string";
-    case Resolution::kResolved:
-      break;
-  }
-  return "";
-}
-
-// The exit status of a decision: resolved with a connect string, resolved without one (the library
-// would hand back an empty connect string: a failure to the admin), or left to the dialog.
-int DecisionStatus(const LoginDecision& d) {
-  if (ResolutionResult(d.outcome) != 1) return kExitNotResolved;
-  return d.outcome == Resolution::kResolved ? kExitOk : kExitFailure;
-}
-
-json OrNull(const char* text) { return text[0] != '\0' ? json(text) : json(); }
-
-// The facts of a decision as JSON: what GetLoginInfo would hand on, and why.
-json DecisionJson(const LoginDecision& d, const std::string& application, bool showPassword) {
-  const bool settled = ResolutionResult(d.outcome) == 1;
-  const std::string reason = Reason(d, application);
-  return {{"application", application},
-          {"result", ResolutionResult(d.outcome)},
-          {"outcome", OutcomeName(d.outcome)},
-          {"source", SourceName(d.source) != nullptr ? json(SourceName(d.source)) : json()},
-          {"server", OrNull(d.serverName)},
-          {"signature", d.signatureTaken ? json(d.signature) : json()},
-          {"connect", d.outcome == Resolution::kResolved ? json(d.connect) : json()},
-          {"connectCut", d.connectCut},
-          {"username", settled ? json(d.entry.username) : json()},
-          {"password", settled ? json(Masked(d.entry.password, showPassword)) : json()},
-          {"passwordShown", showPassword},
-          {"reason", reason.empty() ? json() : json(reason)}};
-}
-
-// The outputs of a decision, as GetLoginInfo would hand them on; returns the exit status.
-int PrintOutputs(const LoginDecision& d, const std::string& application, bool showPassword) {
-  const int result = ResolutionResult(d.outcome);
-  if (d.signatureTaken) Line("signature", std::to_string(d.signature));
-  if (result == 1) {
-    Line("connect string", d.outcome == Resolution::kResolved ? d.connect : "");
-    Line("username", d.entry.username);
-    Line("password", Masked(d.entry.password, showPassword));
-  }
-  if (d.connectCut) Note("the connect string is longer than 51 characters and was cut");
-  const std::string reason = Reason(d, application);
-  if (result != 1) {
-    Note("not resolved: " + reason);
-  } else if (!reason.empty()) {
-    Note(reason);
-  }
-  return DecisionStatus(d);
-}
-
 struct ResolveOptions {
   std::string application;
   std::string file;
   bool showPassword = false;
+  bool keepOneShot = false;
   bool json = false;
 };
 
@@ -171,61 +40,46 @@ void AddResolve(CLI::App& app) {
   auto options = std::make_shared<ResolveOptions>();
   CLI::App* cmd = app.add_subcommand(
       "resolve",
-      "Resolve APP's connection from the profile file as the library does (a one-shot key is used up)");
+      "Resolve APP's connection from the profile file as the library does (a one-shot key is used up "
+      "unless --keep-one-shot)");
   cmd->add_option("APP", options->application, "the application name")->required();
-  cmd->add_option("--file", options->file, "a file whose signature the caller asks for");
+  cmd->add_option("--file", options->file,
+                  "a file whose signature the caller asks for (the file to sign, not the profile: that is "
+                  "--profile)");
+  cmd->add_flag("--keep-one-shot", options->keepOneShot,
+                "resolve as the library would, but leave a one-shot key in the file (as explain does)");
   cmd->add_flag("--show-password", options->showPassword,
-                "print the password instead of one '*' per character");
+                "print the password instead of " + std::string(kPasswordMask));
   AddJsonFlag(cmd, &options->json);
   cmd->callback([options] {
     if (!options->file.empty()) RequireSignableFile(options->file);
-    LoginDecision decision;
-    DecideLogin(options->application.c_str(), options->file.empty() ? nullptr : options->file.c_str(),
-                OneShotUse::kConsume, &decision);
+    const DecisionReport report =
+        DecideFor(options->application, options->file,
+                  options->keepOneShot ? OneShotUse::kKeep : OneShotUse::kConsume, options->showPassword);
     RequireProfileRead(MissingProfile::kNoted);
-    int status = DecisionStatus(decision);
-    if (options->json) {
-      PrintJson(DecisionJson(decision, options->application, options->showPassword));
-    } else {
-      status = PrintOutputs(decision, options->application, options->showPassword);
+    PrintReport(report, options->json);
+    if (report.decision.source == ServerKeySource::kOneShot && report.decision.oneShotDeleted) {
+      Note(std::string("used up the one-shot key ") + kOneShotKey + "=" + report.decision.oneShotValue +
+           " (deleted from the file; explain or resolve --keep-one-shot shows one without using it up)");
+    } else if (report.decision.source == ServerKeySource::kOneShot && options->keepOneShot) {
+      Note(std::string("the one-shot key ") + kOneShotKey + "=" + report.decision.oneShotValue +
+           " decides, and stays in the file (--keep-one-shot): the next login of any application uses it up");
     }
     // The key still served, as it does for the library; it stays for the next login, and the admin is
     // told why.
-    if (decision.source == ServerKeySource::kOneShot && !decision.oneShotDeleted) {
+    if (report.decision.source == ServerKeySource::kOneShot && !report.decision.oneShotDeleted &&
+        !options->keepOneShot) {
       Note(std::string("the one-shot key ") + kOneShotKey + " was used but not deleted: " +
            platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome()));
     }
-    if (status != kExitOk) Finish(status);
+    if (const int status = DecisionStatus(report.decision); status != kExitOk) Finish(status);
   });
 }
 
-// Where the profile file lies, why, and whether it exists.
-json ProfileFileJson() {
-  const char* path = GetProfilePath();
-  std::error_code error;
-  return {{"path", OrNull(path)},
-          {"source", std::getenv("KORVAINI") != nullptr ? "KORVAINI" : "default"},
-          {"exists", path[0] != '\0' && std::filesystem::exists(path, error)}};
-}
-
-void ExplainProfileFile(const json& file) {
-  if (file["path"].is_null()) {
-    std::cout << "profile file: none (the folder is too long for a path)\n";
-    return;
-  }
-  std::cout << "profile file: " << Shown(file["path"].get<std::string>());
-  if (file["source"] == "KORVAINI") {
-    std::cout << " (the folder KORVAINI names)\n";
-  } else {
-    std::cout << " (KORVAINI is not set: the default folder)\n";
-  }
-  if (!file["exists"].get<bool>()) std::cout << "  the file does not exist\n";
-}
-
-// One server key: its name, whether [Brontel] lists it, whether the file holds it (a key behind one of
-// empty name is held but not listed), its value, and whether it decided.
+// One server key: its kind and name, whether [Brontel] lists it, whether the file holds it (a key
+// behind one of empty name is held but not listed), its value, and whether it decided.
 struct KeyStep {
-  std::string role;
+  ServerKeySource kind;
   std::string name;
   bool listed;
   bool held;
@@ -233,8 +87,8 @@ struct KeyStep {
   bool decides;
 };
 
-KeyStep ReadKeyStep(const char* role, const std::string& name, const char* listed, bool decides) {
-  KeyStep step{role, name, listed[0] != '\0', false, "", decides};
+KeyStep ReadKeyStep(ServerKeySource kind, const std::string& name, const char* listed, bool decides) {
+  KeyStep step{kind, name, listed[0] != '\0', false, "", decides};
   step.held = step.listed || SectionHoldsKey(kBrontelSection, name.c_str());
   if (step.listed) {
     char value[kValueSize];
@@ -247,64 +101,99 @@ KeyStep ReadKeyStep(const char* role, const std::string& name, const char* liste
 std::vector<KeyStep> KeySteps(const LoginDecision& d, const std::string& application) {
   const bool oneShot = d.source == ServerKeySource::kOneShot;
   return {
-      {"one-shot key", kOneShotKey, oneShot, oneShot, oneShot ? d.oneShotValue : "", oneShot},
-      ReadKeyStep("application key", kApplicationKeyPrefix + application, d.applicationKey,
+      {ServerKeySource::kOneShot, kOneShotKey, oneShot, oneShot, oneShot ? d.oneShotValue : "", oneShot},
+      ReadKeyStep(ServerKeySource::kApplication, kApplicationKeyPrefix + application, d.applicationKey,
                   d.source == ServerKeySource::kApplication),
-      ReadKeyStep("default key", kDefaultKey, d.defaultKey, d.source == ServerKeySource::kDefault),
+      ReadKeyStep(ServerKeySource::kDefault, kDefaultKey, d.defaultKey,
+                  d.source == ServerKeySource::kDefault),
   };
 }
 
-void ExplainKeys(const std::vector<KeyStep>& steps, const LoginDecision& d) {
-  const std::string overruledBy = SourceKey(d) + " decides";
-  for (const KeyStep& step : steps) {
-    std::cout << step.role << ' ' << Shown(step.name) << ": ";
-    if (step.held && !step.listed) {
-      std::cout << "never listed: a key of empty name comes before it in [Brontel]\n";
-      continue;
-    }
-    if (!step.listed) {
-      std::cout << (step.role == "one-shot key" ? "not set\n" : "not in [Brontel]\n");
-      continue;
-    }
-    std::cout << (step.value.empty() ? "(empty)" : Shown(step.value));
-    if (!step.decides) {
-      std::cout << "  (passed over: " << Shown(overruledBy) << ")\n";
-    } else if (step.role == "one-shot key") {
-      std::cout << "  <- decides (a resolution would delete it; it stays)\n";
-    } else {
-      std::cout << "  <- decides\n";
-    }
+const char* KindText(ServerKeySource kind) {
+  switch (kind) {
+    case ServerKeySource::kOneShot:
+      return "one-shot key";
+    case ServerKeySource::kApplication:
+      return "application key";
+    case ServerKeySource::kDefault:
+    case ServerKeySource::kNone:
+      break;
   }
+  return "default key";
 }
 
-// The server's entry as stored, and the fields the library takes from it. Resolution reads the entry
-// without its comment, so the description shown is taken from the stored text.
-json EntryJson(const LoginDecision& d) {
-  char stored[kValueSize];
-  ReadProfileValue(kServersSection, d.serverName, 1, stored, static_cast<int>(sizeof(stored)));
-  ConnectionEntry described;
-  ParseConnectionEntry(stored, &described);
-  char display[kDisplayTextSize];
-  GetEntryDisplayText(stored, display);
-  const ConnectionEntry& e = d.entry;
-  return {{"text", display},
-          {"protocol", e.protocol},
-          {"host", e.host},
-          {"port", e.port},
-          {"username", e.username},
-          {"password", Masked(e.password, false)},
-          {"description", described.description}};
+void to_json(json& doc, const KeyStep& step) {
+  doc = {{"role", SourceName(step.kind)},
+         {"name", step.name},
+         {"listed", step.listed},
+         {"held", step.held},
+         {"value", step.listed ? json(step.value) : json()},
+         {"decides", step.decides}};
 }
 
-void ExplainEntry(const LoginDecision& d, const json& entry) {
-  Line("server", d.serverName);
-  if (entry.is_null()) {
-    std::cout << "entry: none in [Servers]\n";
+// The facts explain shows: the file, the keys in the order the library looks at them, the entry of
+// the server they settle on, and the decision.
+struct ExplainReport {
+  ProfileLocation file;
+  std::vector<KeyStep> keys;
+  std::optional<EntryFacts> entry;
+  DecisionReport resolution;
+};
+
+void to_json(json& doc, const ExplainReport& report) {
+  doc = {{"profile", report.file},
+         {"keys", report.keys},
+         {"entry", report.entry.has_value() ? json(*report.entry) : json()},
+         {"resolution", report.resolution}};
+}
+
+void PrintFile(const ProfileLocation& file) {
+  if (file.path.empty()) {
+    std::cout << "profile file: none (the folder is too long for a path)\n";
     return;
   }
-  Line("entry", entry["text"]);
-  for (const char* field : {"protocol", "host", "port", "username", "password", "description"})
-    Line(std::string("  ") + field, entry[field]);
+  std::cout << "profile file: " << Shown(file.path)
+            << (file.fromOption     ? " (named by --profile)\n"
+                : file.fromVariable ? " (the folder KORVAINI names)\n"
+                                    : " (KORVAINI is not set: the default folder)\n");
+  if (file.kind != PathKind::kFile) std::cout << "  " << DescribeKind(file.kind) << '\n';
+}
+
+void PrintKeys(const ExplainReport& report) {
+  const std::string overruledBy = SourceKey(report.resolution.decision) + " decides";
+  for (const KeyStep& step : report.keys) {
+    const bool oneShot = step.kind == ServerKeySource::kOneShot;
+    std::cout << KindText(step.kind) << ' ' << Shown(step.name) << ": ";
+    if (step.held && !step.listed) {
+      std::cout << "never listed: a key of empty name comes before it in [Brontel]\n";
+    } else if (!step.listed) {
+      std::cout << (oneShot ? "not set\n" : "not in [Brontel]\n");
+    } else {
+      std::cout << (step.value.empty() ? "(empty)" : Shown(step.value));
+      if (!step.decides) {
+        std::cout << "  (passed over: " << Shown(overruledBy) << ")\n";
+      } else if (oneShot) {
+        std::cout << "  <- decides (a resolution would delete it; it stays)\n";
+      } else {
+        std::cout << "  <- decides\n";
+      }
+    }
+  }
+}
+
+void PrintText(const ExplainReport& report) {
+  const LoginDecision& d = report.resolution.decision;
+  PrintFile(report.file);
+  PrintKeys(report);
+  if (ResolutionResult(d.outcome) == 1) {
+    PrintField("server", d.serverName);
+    if (report.entry.has_value()) {
+      PrintText(*report.entry);
+    } else {
+      std::cout << "entry: none in [Servers]\n";
+    }
+  }
+  PrintText(report.resolution);
 }
 
 void AddExplain(CLI::App& app) {
@@ -316,37 +205,45 @@ void AddExplain(CLI::App& app) {
   cmd->add_option("APP", *application, "the application name")->required();
   AddJsonFlag(cmd, asJson.get());
   cmd->callback([application, asJson] {
-    const json file = ProfileFileJson();
-    LoginDecision decision;
-    DecideLogin(application->c_str(), nullptr, OneShotUse::kKeep, &decision);
+    ExplainReport report{
+        LocateProfileFile(), {}, std::nullopt, DecideFor(*application, "", OneShotUse::kKeep, false)};
     RequireProfileRead(MissingProfile::kAllowed);
-    const bool keysRead = decision.outcome != Resolution::kNoBrontelKeys;
-    const bool settled = ResolutionResult(decision.outcome) == 1;
-    const std::vector<KeyStep> steps = keysRead ? KeySteps(decision, *application) : std::vector<KeyStep>{};
-    const json entry = settled && decision.outcome != Resolution::kNoEntry ? EntryJson(decision) : json();
-    if (*asJson) {
-      json keys = json::array();
-      for (const KeyStep& step : steps) {
-        keys.push_back({{"role", step.role},
-                        {"name", step.name},
-                        {"listed", step.listed},
-                        {"held", step.held},
-                        {"value", step.listed ? json(step.value) : json()},
-                        {"decides", step.decides}});
-      }
-      PrintJson({{"profile", file},
-                 {"keys", keys},
-                 {"entry", entry},
-                 {"resolution", DecisionJson(decision, *application, false)}});
-      if (DecisionStatus(decision) != kExitOk) Finish(DecisionStatus(decision));
-      return;
-    }
-    ExplainProfileFile(file);
-    ExplainKeys(steps, decision);
-    if (settled) ExplainEntry(decision, entry);
-    const int status = PrintOutputs(decision, *application, false);
-    if (status != kExitOk) Finish(status);
+    const LoginDecision& d = report.resolution.decision;
+    if (d.outcome != Resolution::kNoBrontelKeys) report.keys = KeySteps(d, *application);
+    if (ResolutionResult(d.outcome) == 1 && d.outcome != Resolution::kNoEntry)
+      report.entry = ReadEntryFacts(d.serverName);
+    PrintReport(report, *asJson);
+    if (const int status = DecisionStatus(d); status != kExitOk) Finish(status);
   });
+}
+
+// The servers the dialog offers, in its order, each with its entry.
+struct ServersReport {
+  std::optional<std::string> application;
+  struct Server {
+    std::string name;
+    std::optional<EntryFacts> entry;
+  };
+  std::vector<Server> servers;
+};
+
+void to_json(json& doc, const ServersReport::Server& server) {
+  doc = {{"name", server.name}, {"entry", server.entry.has_value() ? json(*server.entry) : json()}};
+}
+
+void to_json(json& doc, const ServersReport& report) {
+  doc = {{"application", report.application.has_value() ? json(*report.application) : json()},
+         {"servers", report.servers}};
+}
+
+void PrintText(const ServersReport& report) {
+  size_t width = 0;
+  for (const ServersReport::Server& server : report.servers) width = std::max(width, server.name.size());
+  for (const ServersReport::Server& server : report.servers) {
+    std::cout << std::left << std::setw(static_cast<int>(width)) << Shown(server.name) << "  "
+              << (server.entry.has_value() ? Shown(server.entry->text) : "(no entry)") << '\n';
+  }
+  if (report.servers.empty()) Note("no servers in [Servers] to offer");
 }
 
 void AddServers(CLI::App& app) {
@@ -358,34 +255,15 @@ void AddServers(CLI::App& app) {
   cmd->add_option("APP", *application, "the application name");
   AddJsonFlag(cmd, asJson.get());
   cmd->callback([cmd, application, asJson] {
-    const bool forApplication = cmd->count("APP") > 0;
-    StringList list = ListOfferedServers(forApplication ? application->c_str() : nullptr);
+    ServersReport report;
+    if (cmd->count("APP") > 0) report.application = *application;
+    StringList list = ListOfferedServers(report.application.has_value() ? application->c_str() : nullptr);
     RequireProfileRead(MissingProfile::kNoted);
-    std::vector<std::string> names;
-    size_t width = 0;
-    for (int32_t i = 0; i < GetStringListCount(list); ++i) {
-      names.emplace_back(StringListItemText(list, i).text());
-      width = std::max(width, names.back().size());
-    }
+    for (int32_t i = 0; i < GetStringListCount(list); ++i)
+      report.servers.push_back({StringListItemText(list, i).text(), std::nullopt});
     FreeStringList(list);
-    json servers = json::array();
-    for (const std::string& name : names) {
-      char entry[kValueSize];
-      char display[kDisplayTextSize];
-      ReadProfileValue(kServersSection, name.c_str(), 1, entry, static_cast<int>(sizeof(entry)));
-      GetEntryDisplayText(entry, display);
-      const bool hasEntry = entry[0] != '\0';
-      servers.push_back(
-          {{"name", name}, {"hasEntry", hasEntry}, {"display", hasEntry ? json(display) : json()}});
-      if (*asJson) continue;
-      std::cout << std::left << std::setw(static_cast<int>(width)) << Shown(name) << "  "
-                << (hasEntry ? Shown(display) : "(no entry)") << '\n';
-    }
-    if (*asJson) {
-      PrintJson({{"application", forApplication ? json(*application) : json()}, {"servers", servers}});
-    } else if (names.empty()) {
-      Note("no servers in [Servers] to offer");
-    }
+    for (ServersReport::Server& server : report.servers) server.entry = ReadEntryFacts(server.name);
+    PrintReport(report, *asJson);
   });
 }
 

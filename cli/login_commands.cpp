@@ -6,7 +6,9 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/decision_report.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
 #include "codec/password_code.h"
@@ -34,8 +36,11 @@ void AddLogin(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand(
       "login", "Run GetLoginInfo for APP: the profile's server, or a choice on the terminal");
   cmd->add_option("APP", options->application, "the application name")->required();
-  cmd->add_option("--file", options->file, "the file whose signature is returned");
-  cmd->add_flag("--show-password", options->showPassword, "print the password instead of '*'s");
+  cmd->add_option(
+      "--file", options->file,
+      "the file whose signature is returned (the file to sign, not the profile: that is --profile)");
+  cmd->add_flag("--show-password", options->showPassword,
+                "print the password instead of " + std::string(kPasswordMask));
   cmd->callback([options] {
     if (!options->file.empty()) RequireSignableFile(options->file);
     uint32_t signature = 0;
@@ -44,12 +49,15 @@ void AddLogin(CLI::App& app) {
     char password[kPasswordSize] = "";
     const int result = RunGetLoginInfo(nullptr, options->application.c_str(), options->file.c_str(),
                                        &signature, connect, username, password);
-    const std::string shownPassword =
-        options->showPassword ? password : std::string(std::strlen(password), '*');
-    std::cout << "result: " << result << "\nsignature: " << signature << "\nconnect: " << Shown(connect)
-              << "\nusername: " << Shown(username) << "\npassword: " << Shown(shownPassword) << '\n';
+    std::cout << "result: " << result << '\n';
+    if (!options->file.empty()) std::cout << "signature: " << signature << '\n';
+    std::cout << "connect: " << Shown(connect) << "\nusername: " << Shown(username)
+              << "\npassword: " << Shown(MaskedPassword(password, options->showPassword)) << '\n';
     NoteProfileFailures();
     FinishWithResult(result);
+    if (connect[0] == '\0')
+      Fail("the library hands back an empty connect string: the server has no usable entry (qlogin explain " +
+           options->application + " says why)");
   });
 }
 

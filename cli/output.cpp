@@ -12,6 +12,8 @@ void Fail(const std::string& message, int status) {
 
 void Finish(int status) { throw CLI::RuntimeError(status); }
 
+void Confirm(const std::string& text) { std::cout << Shown(text) << '\n'; }
+
 void Note(const std::string& text) {
   std::cout.flush();
   std::cerr << "qlogin: " << Shown(text) << '\n';
@@ -19,8 +21,12 @@ void Note(const std::string& text) {
 
 std::string Shown(std::string_view text) {
   std::string shown(text);
-  for (char& c : shown) c = ShownOnTerminal(c);
+  for (char& c : shown) c = c == '\n' ? '?' : ShownOnTerminal(c);
   return shown;
+}
+
+void PrintField(const std::string& label, const std::string& value) {
+  std::cout << label << ':' << (value.empty() ? "" : " ") << Shown(value) << '\n';
 }
 
 void PrintJson(const nlohmann::ordered_json& doc) {

@@ -1,6 +1,8 @@
 // The profile check of who may read and replace the file: a file that holds passwords must be readable
 // by its owner alone (as ssh wants of a key), and lie in a folder that others cannot write (or they
-// could put another file in its place); and a one-shot key must be deletable, or it decides every login.
+// could put another file in its place); and a one-shot key must be deletable, or it decides every login
+// (the provider's write probe says whether it is).
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,9 @@
 #include <string>
 
 #include "cli/profile_check.h"
+#include "cli/profile_file.h"
 #include "entry/connection_entry.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
@@ -35,12 +39,6 @@ std::string ShellQuoted(const std::string& path) {
   return quoted + "'";
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The first server of [Servers] (as the library reads it) whose entry holds a password: its line and name.
 bool FirstPasswordEntry(const ParsedProfile& profile, int* line, std::string* server) {
   const platform::provider::SectionSpan* span = platform::provider::FindSection(profile, kServersSection);
@@ -62,13 +60,11 @@ bool FirstPasswordEntry(const ParsedProfile& profile, int* line, std::string* se
   return false;
 }
 
-// Why the library, run by this user, cannot rewrite the file; empty when it can.
-std::string WhyNotWritable(const std::string& path, const struct stat& file, const ParsedProfile& profile) {
-  if (!profile.rewritable) return "its UTF-16 cannot be written back as it is";
-  if ((file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
-  if (::access(path.c_str(), W_OK) != 0) return "this user may not write the file";
-  if (::access(FolderOf(path).c_str(), W_OK | X_OK) != 0) return "this user may not write its folder";
-  return "";
+// A user's login name, or "user N" when it has none.
+std::string UserName(uid_t uid) {
+  if (const struct passwd* entry = ::getpwuid(uid); entry != nullptr)
+    return std::string("user ") + entry->pw_name;
+  return "user " + std::to_string(uid);
 }
 
 }  // namespace
@@ -103,13 +99,24 @@ void CheckProfileAccess(const std::string& path, const ParsedProfile& profile,
   int line = 0;
   std::string server;
   if (FirstPasswordEntry(profile, &line, &server)) CheckPasswordExposure(path, line, server, out);
+  // The owner of the folder can put another file in the profile's place, whatever the modes say.
+  const std::string folder = FolderOf(path);
+  struct stat dir;
+  if (::stat(folder.c_str(), &dir) == 0 && dir.st_uid != 0 && dir.st_uid != file.st_uid) {
+    out->push_back({0, "", "",
+                    "the folder " + folder + " belongs to " + UserName(dir.st_uid) +
+                        ", who is not the file's owner and can put another file in its place; keep it in a "
+                        "folder that its owner or root owns",
+                    ""});
+  }
   char oneShot[kValueSize];
   ReadProfileValue(kBrontelSection, kOneShotKey, 0, oneShot, static_cast<int>(sizeof oneShot));
   if (oneShot[0] == '\0') return;
-  const std::string why = WhyNotWritable(path, file, profile);
-  if (why.empty()) return;
-  out->push_back(
-      {LineOfKey(profile, kBrontelSection, kOneShotKey), kBrontelSection, kOneShotKey,
-       "the one-shot key cannot be deleted (" + why + "), so it decides every login instead of the next one",
-       ""});
+  // The writer itself says whether the write that deletes the key would go through.
+  const platform::ProfileOutcome write = platform::ProbeProfileWrite(NamedPath(path).c_str());
+  if (!write.Failed()) return;
+  out->push_back({LineOfKey(profile, kBrontelSection, kOneShotKey), kBrontelSection, kOneShotKey,
+                  "the one-shot key cannot be deleted, so it decides every login instead of the next one: " +
+                      platform::DescribeProfileOutcome(write),
+                  ""});
 }

@@ -12,9 +12,11 @@
 #include "connection/resolve.h"
 #include "entry/connection_entry.h"
 #include "entry/server_keys.h"
+#include "platform/platform.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
+#include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/settings.h"
 #include "profile/text_routines.h"
@@ -55,15 +57,6 @@ std::string ReadValue(const char* section, const std::string& key, int keepComme
 
 bool HasEntry(const std::string& server) { return !ReadValue(kServersSection, server, 0).empty(); }
 
-// The application a "Brontel" key belongs to, when it is an application key ("MServer." + name).
-bool ApplicationOf(const std::string& key, std::string* application) {
-  const size_t prefix = std::strlen(kApplicationKeyPrefix);
-  if (key.size() < prefix || !SameTextIgnoringCase(key.substr(0, prefix).c_str(), kApplicationKeyPrefix))
-    return false;
-  *application = key.substr(prefix);
-  return true;
-}
-
 bool ListedBefore(const std::vector<KeyLine>& keys, size_t index) {
   for (size_t j = 0; j < index; ++j)
     if (SameTextIgnoringCase(keys[j].name.c_str(), keys[index].name.c_str())) return true;
@@ -84,8 +77,9 @@ class Checker {
       const std::string value = ReadValue(kBrontelSection, key.name, 0);
       const bool isDefault = SameTextIgnoringCase(key.name.c_str(), kDefaultKey);
       const bool isOneShot = SameTextIgnoringCase(key.name.c_str(), kOneShotKey);
-      std::string application;
-      const bool isApplication = !isDefault && !isOneShot && ApplicationOf(key.name, &application);
+      const char* ofKey = isDefault ? nullptr : ApplicationOfKey(key.name.c_str());
+      const bool isApplication = ofKey != nullptr;
+      const std::string application = isApplication ? ofKey : "";
       char built[kServerKeySize];
       if (isApplication && !BuildApplicationKey(application.c_str(), built, sizeof built)) {
         Brontel(key, "can never be used: the application name has " + std::to_string(application.size()) +
@@ -154,6 +148,20 @@ class Checker {
           "\"" + value + "\": a number over " + std::to_string(kTimeoutMax) +
               " does not fit its 16 bits of the packed value, which then reads as other numbers");
     }
+  }
+
+  // Readonly is read as a number: a word such as "yes" reads as 0 (or as the number it starts with),
+  // which is seldom what was meant.
+  void Readonly() {
+    const std::string value = ReadValue(kBrontelSection, kReadonlyKey, 0);
+    if (value.empty()) return;
+    const size_t digits = value.find_first_not_of("0123456789", value[0] == '-' || value[0] == '+' ? 1 : 0);
+    if (digits == std::string::npos && value.find_first_of("0123456789") != std::string::npos) return;
+    const int32_t read = static_cast<int32_t>(
+        platform::GetPrivateProfileIntA(kBrontelSection, kReadonlyKey, 0, GetProfilePath()));
+    Add(LineOfKey(profile_, kBrontelSection, kReadonlyKey), kBrontelSection, kReadonlyKey,
+        "\"" + value + "\" is no number: it reads as " + std::to_string(read) +
+            (read == 0 ? " (Readonly off)" : " (Readonly on)") + "; write 1 or 0");
   }
 
   // A namespace key is handed on cut to 31 characters.
@@ -250,5 +258,6 @@ void CheckProfileSettings(const ParsedProfile& profile, std::vector<CheckProblem
   checker.ServerKeys();
   checker.Servers();
   checker.Timeout();
+  checker.Readonly();
   checker.NamespaceKeys();
 }

@@ -2,9 +2,11 @@
 // admin wrote, or nothing at all, and for passwords that others can read. The file is read through the
 // provider's own parse and the library's own readers, so the check sees it as the library does.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/posix/provider/profile_lines.h"
 
 struct CheckProblem {
@@ -15,9 +17,22 @@ struct CheckProblem {
   std::string fix;  // a command that fixes it, or empty
 };
 
-// Checks the profile file at path (which must fit a profile path): its lines, its settings as the
-// library reads them, and its permissions. A file that cannot be read is one problem.
-std::vector<CheckProblem> CheckProfileFile(const std::string& path);
+void to_json(nlohmann::ordered_json& doc, const CheckProblem& problem);
+
+// path as the provider must be given it: a name without a folder would be looked for in the default
+// folder, and means the current one here.
+std::string NamedPath(const std::string& path);
+
+// The check of one file: its encoding as the provider read it and the problems in line order.
+struct FileCheck {
+  std::string file;
+  platform::ProfileEncoding encoding = platform::ProfileEncoding::kBytes;  // also for an unread file
+  std::vector<CheckProblem> problems;
+};
+
+// Checks the profile file at path: its lines, its settings as the library reads them, and its
+// permissions. A file that cannot be read is one problem.
+FileCheck CheckProfileFile(const std::string& path);
 
 // The line-level rules, on the provider's parse: byte order marks, lines outside any section, headers
 // without ']', repeated sections and [Brontel] keys, values longer than a read takes, keys hidden
@@ -25,7 +40,7 @@ std::vector<CheckProblem> CheckProfileFile(const std::string& path);
 void CheckProfileLines(const platform::provider::ParsedProfile& profile, std::vector<CheckProblem>* out);
 
 // The settings as the library reads them (the profile path points at the file): server keys and
-// entries, Timeout, namespace keys. lineOf gives a key's line.
+// entries, Timeout, namespace keys.
 void CheckProfileSettings(const platform::provider::ParsedProfile& profile, std::vector<CheckProblem>* out);
 
 // Who may read and replace the file, when it holds passwords; a one-shot key the library cannot delete.

@@ -2,43 +2,29 @@
 // library reports no errors; these commands say on stderr the reason its profile provider gave for a
 // failed read or write. Writes go through the platform's profile writer, which serialises them with
 // the library's own.
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
+#include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
-#include "profile/profile_path.h"
+#include "profile/profile_names.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "profile/settings.h"
+#include "profile/text_routines.h"
 
 namespace {
 
-// The profile path, or a failure that says why the library uses none.
-std::string LocatedProfile() {
-  std::string path = GetProfilePath();
-  if (!path.empty()) return path;
-  if (std::getenv("KORVAINI") != nullptr) {
-    Fail("KORVAINI names a folder too long for the profile path (a path holds at most " +
-         std::to_string(kPathSize - 1) + " characters): the library reads no profile file");
-  }
-  Fail("the default folder cannot be had: the library reads no profile file");
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+using json = nlohmann::ordered_json;
 
 struct KeyArguments {
   std::string section;
@@ -46,12 +32,9 @@ struct KeyArguments {
   std::string value;
   bool asInteger = false;
   int32_t fallback = 0;  // the caller's default of an integer read
+  bool json = false;
+  bool showPassword = false;
 };
-
-void Write(const std::string& path, const std::string& section, const std::string& key, const char* value) {
-  if (!platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str()))
-    FailProfileWrite(path);
-}
 
 // The names of a set or unset: not empty, and read back as given.
 void RequireKeyNames(const KeyArguments& args) {
@@ -60,29 +43,19 @@ void RequireKeyNames(const KeyArguments& args) {
 }
 
 void AddPath(CLI::App& app) {
-  auto json = std::make_shared<bool>(false);
+  auto asJson = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand(
-      "path", "Print which profile file the library uses, why, and whether it exists (KORVAINI or /etc)");
-  AddJsonFlag(cmd, json.get());
-  cmd->callback([json] {
-    const std::string path = LocatedProfile();
-    const char* variable = std::getenv("KORVAINI");
-    struct stat status;
-    const bool exists = ::stat(path.c_str(), &status) == 0;
-    if (*json) {
-      PrintJson({{"path", path},
-                 {"source", variable != nullptr ? "KORVAINI" : "default"},
-                 {"folder", FolderOf(path)},
-                 {"exists", exists}});
-      return;
-    }
-    std::cout << Shown(path) << '\n';
-    if (variable != nullptr) {
-      std::cout << "from KORVAINI (" << Shown(variable) << ")\n";
-    } else {
-      std::cout << "from the default folder " << FolderOf(path) << " (KORVAINI is not set)\n";
-    }
-    std::cout << (exists ? "the file exists\n" : "the file does not exist\n");
+      "path",
+      "Print which profile file the library uses, why, whether it exists, and what keeps it from being "
+      "found (KORVAINI or /etc)");
+  AddJsonFlag(cmd, asJson.get());
+  cmd->callback([asJson] {
+    RequireProfilePath();
+    const ProfileLocation location = LocateProfileFile();
+    PrintReport(location, *asJson);
+    for (const std::string& mistake : location.mistakes) Note(mistake);
+    if (!location.mistakes.empty()) Finish(kExitFailure);
+    if (!location.missingNote.empty() && !*asJson) Note(location.missingNote);
   });
 }
 
@@ -91,6 +64,29 @@ CLI::App* AddKeyCommand(CLI::App& app, const char* name, const char* help, KeyAr
   cmd->add_option("SECTION", args->section, "section name (letter case ignored)")->required();
   cmd->add_option("KEY", args->key, "key name (letter case ignored)")->required();
   return cmd;
+}
+
+// A value as a read hands it to the library's callers: the text, or the integer of an integer read.
+struct ValueReport {
+  std::string section;
+  std::string key;
+  std::string value;
+  std::optional<int32_t> integer;
+};
+
+void to_json(json& doc, const ValueReport& report) {
+  doc = {{"section", report.section},
+         {"key", report.key},
+         {"value", report.value},
+         {"integer", report.integer.has_value() ? json(*report.integer) : json()}};
+}
+
+void PrintText(const ValueReport& report) {
+  if (report.integer.has_value()) {
+    std::cout << *report.integer << '\n';
+  } else {
+    std::cout << Shown(report.value) << '\n';
+  }
 }
 
 void AddGet(CLI::App& app) {
@@ -102,25 +98,30 @@ void AddGet(CLI::App& app) {
   CLI::Option* fallback = cmd->add_option("--default", args->fallback,
                                           "with --int: the caller's default, returned for an empty value");
   fallback->needs(asInteger);
+  cmd->add_flag("--show-password", args->showPassword,
+                "print the password of a [Servers] entry instead of " + std::string(kPasswordMask));
+  AddJsonFlag(cmd, &args->json);
   cmd->callback([args, fallback] {
-    const std::string path = LocatedProfile();
+    const std::string path = RequireProfilePath();
     const bool has = SectionHoldsKey(args->section.c_str(), args->key.c_str());
     RequireProfileRead(MissingProfile::kFails);
     if (!has) Fail("no key " + args->key + " in [" + args->section + "]");
     char value[kValueSize];
-    ReadProfileValue(args->section.c_str(), args->key.c_str(), 1, value, static_cast<int>(sizeof value));
+    ReadProfileValue(args->section.c_str(), args->key.c_str(), 0, value, static_cast<int>(sizeof value));
+    // A server's entry is shown with its password masked, as every other command shows it.
+    const bool entry = SameTextIgnoringCase(args->section.c_str(), kServersSection);
+    ValueReport report{args->section, args->key,
+                       entry && !args->showPassword ? MaskedEntryText(value) : value, std::nullopt};
     if (args->asInteger) {
       // An empty value gives the caller's default; without one there is no answer to print.
+      ReadProfileValue(args->section.c_str(), args->key.c_str(), 1, value, static_cast<int>(sizeof value));
       if (value[0] == '\0' && fallback->count() == 0)
         Fail(args->key + " in [" + args->section +
              "] is empty: GetTarvoProfileInt returns the caller's default (give it with --default)");
-      std::cout << static_cast<int32_t>(platform::GetPrivateProfileIntA(
-                       args->section.c_str(), args->key.c_str(), args->fallback, path.c_str()))
-                << '\n';
-      return;
+      report.integer = static_cast<int32_t>(platform::GetPrivateProfileIntA(
+          args->section.c_str(), args->key.c_str(), args->fallback, path.c_str()));
     }
-    ReadProfileValue(args->section.c_str(), args->key.c_str(), 0, value, static_cast<int>(sizeof value));
-    std::cout << Shown(value) << '\n';
+    PrintReport(report, args->json);
   });
 }
 
@@ -132,7 +133,14 @@ void AddSet(CLI::App& app) {
   cmd->add_option("VALUE", args->value, "the value, written as it stands")->required();
   cmd->callback([args] {
     RequireKeyNames(*args);
-    Write(LocatedProfile(), args->section, args->key, args->value.c_str());
+    const std::string path = RequireProfilePath();
+    RequireStorableText(path, "the section name", args->section);
+    RequireStorableText(path, "the key name", args->key);
+    RequireStorableText(path, "the value", args->value);
+    WriteProfileKey(path, args->section, args->key, args->value.c_str());
+    const bool entry = SameTextIgnoringCase(args->section.c_str(), kServersSection);
+    Confirm("set [" + args->section + "] " + args->key + "=" +
+            (entry ? MaskedEntryText(args->value) : args->value) + " in " + path);
   });
 }
 
@@ -142,12 +150,17 @@ void AddUnset(CLI::App& app) {
       AddKeyCommand(app, "unset", "Remove KEY from SECTION (nothing to do when it is absent)", args.get());
   cmd->callback([args] {
     RequireKeyNames(*args);
-    const std::string path = LocatedProfile();
+    const std::string path = RequireProfilePath();
     // An absent key leaves the file as it is: no write, so none that could fail or make a file.
     const platform::ProfileUpdate update(path.c_str());
     const bool has = SectionHoldsKey(args->section.c_str(), args->key.c_str());
     RequireProfileRead(MissingProfile::kAllowed);
-    if (has) Write(path, args->section, args->key, nullptr);
+    if (!has) {
+      Confirm("[" + args->section + "] " + args->key + " is not in " + path + ": nothing to remove");
+      return;
+    }
+    WriteProfileKey(path, args->section, args->key, nullptr);
+    Confirm("removed [" + args->section + "] " + args->key + " from " + path);
   });
 }
 
@@ -157,48 +170,66 @@ std::string Hex32(uint32_t value) {
   return text.str();
 }
 
+// The timeout pair and the packed value GetBrontelTimeouts returns.
+struct TimeoutsReport {
+  TimeoutPair pair;
+  int32_t packed;
+};
+
+void to_json(json& doc, const TimeoutsReport& report) {
+  const TimeoutPair& pair = report.pair;
+  doc = {{"present", pair.present},
+         {"first", pair.present ? json(pair.first) : json()},
+         {"second", pair.present ? json(pair.second) : json()},
+         {"packed", report.packed},
+         {"packedHex", Hex32(static_cast<uint32_t>(report.packed))}};
+}
+
+void PrintText(const TimeoutsReport& report) {
+  if (report.pair.present) {
+    std::cout << "first  " << report.pair.first << "\nsecond " << report.pair.second << '\n';
+  } else {
+    std::cout << "Timeout is not set\n";
+  }
+  std::cout << "packed " << Hex32(static_cast<uint32_t>(report.packed)) << " (" << report.packed << ")\n";
+}
+
 void AddTimeouts(CLI::App& app) {
-  auto json = std::make_shared<bool>(false);
+  auto asJson = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand("timeouts",
                                      "Print the Timeout of [Brontel] and the packed value "
                                      "GetBrontelTimeouts returns");
-  AddJsonFlag(cmd, json.get());
-  cmd->callback([json] {
-    LocatedProfile();
+  AddJsonFlag(cmd, asJson.get());
+  cmd->callback([asJson] {
+    RequireProfilePath();
     const TimeoutPair pair = ReadTimeouts();
     RequireProfileRead(MissingProfile::kFails);
-    const int32_t packed = pair.present ? PackTimeouts(pair.first, pair.second) : 0;
-    if (*json) {
-      PrintJson({{"present", pair.present},
-                 {"first", pair.present ? nlohmann::ordered_json(pair.first) : nlohmann::ordered_json()},
-                 {"second", pair.present ? nlohmann::ordered_json(pair.second) : nlohmann::ordered_json()},
-                 {"packed", packed},
-                 {"packedHex", Hex32(static_cast<uint32_t>(packed))}});
-      return;
-    }
-    if (pair.present) {
-      std::cout << "first  " << pair.first << "\nsecond " << pair.second << '\n';
-    } else {
-      std::cout << "Timeout is not set\n";
-    }
-    std::cout << "packed " << Hex32(static_cast<uint32_t>(packed)) << " (" << packed << ")\n";
+    PrintReport(TimeoutsReport{pair, pair.present ? PackTimeouts(pair.first, pair.second) : 0}, *asJson);
   });
 }
 
+// The namespace map as GetNamespaceMap returns it.
+struct NamespaceReport {
+  std::string map;
+  int length;
+};
+
+void to_json(json& doc, const NamespaceReport& report) {
+  doc = {{"map", report.map}, {"length", report.length}};
+}
+
+void PrintText(const NamespaceReport& report) { std::cout << Shown(report.map) << '\n'; }
+
 void AddNamespace(CLI::App& app) {
-  auto json = std::make_shared<bool>(false);
+  auto asJson = std::make_shared<bool>(false);
   CLI::App* cmd = app.add_subcommand("namespace", "Print the namespace map GetNamespaceMap returns");
-  AddJsonFlag(cmd, json.get());
-  cmd->callback([json] {
-    LocatedProfile();
+  AddJsonFlag(cmd, asJson.get());
+  cmd->callback([asJson] {
+    RequireProfilePath();
     auto map = std::make_unique<char[]>(kNamespaceMapSize);
     const int length = BuildNamespaceMap(map.get(), static_cast<int>(kNamespaceMapSize));
     RequireProfileRead(MissingProfile::kFails);
-    if (*json) {
-      PrintJson({{"map", map.get()}, {"length", length}});
-      return;
-    }
-    std::cout << Shown(map.get()) << '\n';
+    PrintReport(NamespaceReport{map.get(), length}, *asJson);
   });
 }
 

@@ -2,6 +2,8 @@
 #include "cli/profile_reasons.h"
 
 #include "cli/output.h"
+#include "platform/platform.h"
+#include "platform/posix/provider/profile_encoding.h"
 #include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_path.h"
 
@@ -22,7 +24,9 @@ void NoteProfileFailures() {
     Note("the library could not write " + path + ": " + platform::DescribeProfileOutcome(write));
 }
 
-void FailProfileWrite(const std::string& path, const std::string& after) {
+void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
+                     const char* value, const std::string& after) {
+  if (platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) return;
   std::string message =
       "cannot write " + path + ": " + platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome());
   if (!after.empty()) message.append(" (").append(after).append(")");
@@ -32,4 +36,11 @@ void FailProfileWrite(const std::string& path, const std::string& after) {
 void RequireNamesReadBack(const std::string& section, const std::string& key) {
   const platform::ProfileOutcome names = platform::CheckNamesReadBack(section.c_str(), key.c_str());
   if (names.Failed()) Fail(platform::DescribeProfileOutcome(names));
+}
+
+void RequireStorableText(const std::string& path, const std::string& what, const std::string& text) {
+  if (platform::GetProfileEncoding(path.c_str()) != platform::ProfileEncoding::kUtf16Le) return;
+  if (platform::provider::Utf16LeToUtf8(platform::provider::Utf8ToUtf16Le(text)) == text) return;
+  Fail("cannot write " + path + ": the file is UTF-16, and " + what +
+       " is not UTF-8 text: its other bytes would be stored as '?' (nothing written)");
 }

@@ -21,9 +21,16 @@ void RequireProfileRead(MissingProfile missing);
 // with the reason the call gave.
 void NoteProfileFailures();
 
-// Ends the command with "cannot write PATH: reason", as the write that just failed gave it; after says
-// what became of the file, when there is more to say.
-[[noreturn]] void FailProfileWrite(const std::string& path, const std::string& after = "");
+// Writes key in section of the profile file at path (value null removes the key) through the provider,
+// or ends the command with "cannot write PATH: reason" as the failed write gave it; after says what
+// became of the file, when there is more to say.
+void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
+                     const char* value, const std::string& after = "");
 
 // Ends the command when a section and key, written as given, would read back as other names.
 void RequireNamesReadBack(const std::string& section, const std::string& key);
+
+// Ends the command when the profile file at path is UTF-16 and text (what names it: "the value") has
+// bytes that are not UTF-8: the provider would store a '?' for each, so what it wrote would not be
+// what was asked.
+void RequireStorableText(const std::string& path, const std::string& what, const std::string& text);

@@ -11,9 +11,13 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/profile_check.h"
+#include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
+#include "cli/secret_profile.h"
+#include "cli/server_names.h"
 #include "entry/connection_entry.h"
 #include "entry/entry_compose.h"
+#include "entry/server_keys.h"
 #include "platform/platform.h"
 #include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
@@ -23,15 +27,6 @@
 #include "profile/text_routines.h"
 #include "ui/posix/terminal.h"
 #include "ui/wipe.h"
-
-namespace {
-
-// The profile file the library uses, or a failure that says there is none.
-std::string ProfileFile() {
-  const char* path = GetProfilePath();
-  if (path[0] == '\0') Fail("no profile file: KORVAINI names a folder too long for a profile path");
-  return path;
-}
 
 // A server name must read back as itself wherever it is used: as a key of [Servers] (the provider's
 // rule, and no blanks at its ends), in a [Brontel] value (no ',' of a list, no ';' of a comment), and
@@ -58,7 +53,7 @@ void RequireServerName(const std::string& name) {
 }
 
 // The name of server as [Servers] spells it (letter case ignored in the match), or "" when absent.
-std::string ListedServer(const std::string& server) {
+std::string SpellingInServers(const std::string& server) {
   StringList names = ListServerNames();
   std::string found;
   for (int32_t i = 0; i < GetStringListCount(names) && found.empty(); ++i) {
@@ -70,23 +65,27 @@ std::string ListedServer(const std::string& server) {
   return found;
 }
 
+namespace {
+
 // Fails when [Servers] already has name (letter case ignored).
 void RequireNewServer(const std::string& name) {
-  const std::string taken = ListedServer(name);
+  const std::string taken = SpellingInServers(name);
   if (!taken.empty()) Fail("[Servers] already has " + taken + ": remove it first, or choose another name");
 }
 
-void Write(const std::string& path, const char* section, const std::string& key, const char* value) {
-  if (!platform::WritePrivateProfileStringA(section, key.c_str(), value, path.c_str()))
-    FailProfileWrite(path, "the file is left as it was before this step");
+// One step of a command that may take several: a failure leaves the steps before it done.
+void WriteStep(const std::string& path, const char* section, const std::string& key, const char* value) {
+  WriteProfileKey(path, section, key, value, "the file is left as it was before this step");
 }
 
 // Asks for the password twice on the terminal, without echo.
 std::string AskPassword() {
   TerminalSession terminal;
   if (!terminal.IsOpen()) Fail("no terminal to ask for the password on", kExitNoTerminal);
-  char first[kPasswordSize] = {};
-  char second[kPasswordSize] = {};
+  // Room for more than a password holds, so that a longer one is refused with the entry's other
+  // over-long fields rather than cut (and two that share their first characters are told apart).
+  char first[kEntryTextSize] = {};
+  char second[kEntryTextSize] = {};
   terminal.Write("Password: ");
   FieldEnd end = ReadField(terminal, first, sizeof first, Echo::kHidden);
   if (end == FieldEnd::kAccepted) {
@@ -120,16 +119,20 @@ void AddServerAdd(CLI::App& server) {
   cmd->add_option("--protocol", o->protocol, "TCP, PIPE or VXD")
       ->required()
       ->transform(CLI::IsMember({"TCP", "PIPE", "VXD"}, CLI::ignore_case));
-  cmd->add_option("--host", o->host, "the host (up to 31 characters)")->required();
+  cmd->add_option("--host", o->host, "the host (up to 31 characters; TCP and PIPE need one)");
   cmd->add_option("--port", o->port, "the port (up to 15 characters; TCP and PIPE default to 6001)");
   cmd->add_option("--user", o->username, "the account name (up to 63 characters)");
   cmd->add_flag("--password", o->askPassword,
                 "ask for the password (up to 15 characters) on the terminal, twice, without echo");
   cmd->add_option("--description", o->description, "free text shown in the dialog (up to 127 characters)");
   cmd->callback([o] {
-    const std::string path = ProfileFile();
+    const std::string path = RequireProfilePath();
     RequireServerName(o->name);
+    RequireStorableText(path, "the server name", o->name);
+    if (o->host.empty() && IsTcpOrPipe(o->protocol.c_str()))
+      Fail("a " + o->protocol + " entry needs a host (--host): nothing written", kExitUsage);
     for (const std::string* text : {&o->host, &o->port, &o->username, &o->description}) {
+      RequireStorableText(path, "\"" + *text + "\"", *text);
       for (char c : *text)
         if (IsTerminalControl(static_cast<unsigned char>(c)))
           Fail("\"" + *text + "\" holds a control character: nothing written");
@@ -155,15 +158,19 @@ void AddServerAdd(CLI::App& server) {
       // The name is looked up again under the writers' lock, taken only now that nobody is asked
       // anything, so that no other writer adds it between the look-up and the write.
       platform::ProfileUpdate update(path.c_str());
+      bool made = false;
       try {
         RequireNewServer(o->name);
-        Write(path, kServersSection, o->name, entry);
+        made = o->askPassword && MakeOwnerOnlyProfile(path);
+        WriteStep(path, kServersSection, o->name, entry);
       } catch (...) {
+        if (made) RemoveMadeProfile(path);
         WipeBuffer(entry, sizeof entry);
         throw;
       }
     }
     WipeBuffer(entry, sizeof entry);
+    Confirm("added server " + o->name + " to [Servers] in " + path);
     if (!o->askPassword) return;
     std::vector<CheckProblem> exposed;
     CheckPasswordExposure(path, 0, o->name, &exposed);
@@ -180,9 +187,8 @@ std::vector<std::string> ServerKeys() {
   for (int32_t i = 0; i < GetStringListCount(listed); ++i) {
     StringListItemText key(listed, i);
     const std::string name = key.text();
-    if (SameTextIgnoringCase(name.c_str(), kDefaultKey) ||
-        (name.size() >= kApplicationKeyPrefixLength &&
-         SameTextIgnoringCase(name.substr(0, kApplicationKeyPrefixLength).c_str(), kApplicationKeyPrefix)))
+    if (SameTextIgnoringCase(name.c_str(), kDefaultKey) || SameTextIgnoringCase(name.c_str(), kOneShotKey) ||
+        ApplicationOfKey(name.c_str()) != nullptr)
       keys.push_back(name);
   }
   FreeStringList(listed);
@@ -220,6 +226,12 @@ bool RenameInList(const std::string& value, const std::string& from, const std::
   return renamed;
 }
 
+// Whether the list in value (before its comment) has an item that names server (letter case ignored).
+bool ListNamesServer(const std::string& value, const std::string& server) {
+  std::string unchanged;
+  return RenameInList(value, server, server, &unchanged);
+}
+
 // A value as stored (comment included), read whole: a value cut to what the library reads would lose
 // its end when written back.
 std::string StoredValue(const std::string& path, const char* section, const std::string& key) {
@@ -238,14 +250,14 @@ void AddServerRemove(CLI::App& server) {
   CLI::App* cmd = server.add_subcommand("remove", "Remove a server's entry from [Servers]");
   cmd->add_option("NAME", *name, "the server name (letter case ignored)")->required();
   cmd->callback([name] {
-    const std::string path = ProfileFile();
+    const std::string path = RequireProfilePath();
     platform::ProfileUpdate update(path.c_str());
-    const std::string listed = ListedServer(*name);
+    const std::string listed = SpellingInServers(*name);
     if (listed.empty()) Fail("no server " + *name + " in [Servers]");
-    Write(path, kServersSection, listed, nullptr);
-    std::string unused;
+    WriteStep(path, kServersSection, listed, nullptr);
+    Confirm("removed server " + listed + " from [Servers] in " + path);
     for (const std::string& key : ServerKeys()) {
-      if (RenameInList(StoredValue(path, kBrontelSection, key), listed, listed, &unused))
+      if (ListNamesServer(StoredValue(path, kBrontelSection, key), listed))
         Note("[Brontel] " + key + " still names " + listed);
     }
   });
@@ -258,23 +270,28 @@ void AddServerRename(CLI::App& server) {
   cmd->add_option("OLD", names->first, "the server's name now (letter case ignored)")->required();
   cmd->add_option("NEW", names->second, "its new name")->required();
   cmd->callback([names] {
-    const std::string path = ProfileFile();
+    const std::string path = RequireProfilePath();
     const std::string& wanted = names->second;
     RequireServerName(wanted);
     platform::ProfileUpdate update(path.c_str());
-    const std::string old = ListedServer(names->first);
+    const std::string old = SpellingInServers(names->first);
     if (old.empty()) Fail("no server " + names->first + " in [Servers]");
     if (SameTextIgnoringCase(old.c_str(), wanted.c_str()))
       Fail("names are matched without letter case: " + old + " already is " + wanted);
     RequireNewServer(wanted);
     // The new name is written before the old one goes, so that no step loses the entry.
-    Write(path, kServersSection, wanted, StoredValue(path, kServersSection, old).c_str());
+    WriteStep(path, kServersSection, wanted, StoredValue(path, kServersSection, old).c_str());
+    std::string followed;
     for (const std::string& key : ServerKeys()) {
       std::string renamed;
-      if (RenameInList(StoredValue(path, kBrontelSection, key), old, wanted, &renamed))
-        Write(path, kBrontelSection, key, renamed.c_str());
+      if (RenameInList(StoredValue(path, kBrontelSection, key), old, wanted, &renamed)) {
+        WriteStep(path, kBrontelSection, key, renamed.c_str());
+        followed += (followed.empty() ? "" : ", ") + key;
+      }
     }
-    Write(path, kServersSection, old, nullptr);
+    WriteStep(path, kServersSection, old, nullptr);
+    Confirm("renamed server " + old + " to " + wanted + " in " + path +
+            (followed.empty() ? "" : " (and in [Brontel] " + followed + ")"));
   });
 }
 

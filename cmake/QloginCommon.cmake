@@ -53,6 +53,31 @@ endfunction()
 # only the runtime's start-up object. The start-up code is compiled once (ql_dll_startup, in frame/).
 function(ql_own_dll_startup target)
   target_link_libraries(${target} PRIVATE ql_dll_startup)
+  ql_win32_thread_runtime(${target})
   target_link_options(${target} PRIVATE -specs=${PROJECT_SOURCE_DIR}/cmake/dll-startfiles.specs)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/dll-startfiles.specs)
+endfunction()
+
+# ql_win32_thread_runtime(TARGET): a DLL linked with the C++ runtime of the toolchain's win32 thread
+# model instead of the posix one the compiler is set up with (GoogleTest needs std::mutex). With the
+# posix model the runtime's locks live in winpthreads, which gives each thread that takes one a record
+# of its own (a TLS index for the module, an event, a duplicated thread handle) and never gives them
+# back when the module is unloaded; the win32 model's locks are plain Win32 objects. The library's code
+# takes no std::mutex, so it links the same against either; code that did would fail to link here.
+# The folder is the compiler's own runtime folder with the thread model changed (gcc/<target>/12-posix
+# becomes 12-win32), so the same holds for every mingw-w64 architecture.
+if(WIN32)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
+    OUTPUT_VARIABLE QL_RUNTIME_LIBGCC OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  get_filename_component(QL_RUNTIME_DIR ${QL_RUNTIME_LIBGCC} DIRECTORY)
+  string(REGEX REPLACE "-posix$" "-win32" QL_WIN32_THREAD_RUNTIME_DIR ${QL_RUNTIME_DIR})
+  if(NOT EXISTS ${QL_WIN32_THREAD_RUNTIME_DIR}/libstdc++.a)
+    message(FATAL_ERROR "no win32-thread-model C++ runtime in ${QL_WIN32_THREAD_RUNTIME_DIR}")
+  endif()
+endif()
+function(ql_win32_thread_runtime target)
+  # -B for its crtbegin.o and crtend.o, -L (searched before the driver's own folders) for libstdc++,
+  # libgcc and libgcc_eh; -no-pthread leaves winpthreads out of the link.
+  target_link_options(${target} PRIVATE -B${QL_WIN32_THREAD_RUNTIME_DIR}/ -L${QL_WIN32_THREAD_RUNTIME_DIR}
+    -no-pthread)
 endfunction()

@@ -2,11 +2,14 @@
 # as three components that CPack makes into the three Debian packages. win32: the files a Windows
 # deployer unpacks beside a client program (scripts/package.sh zips them).
 set(QL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+# The guide for the people who write profiles and roll the library out: the documentation every
+# package and the zip carry (the repository's README is the developers').
+set(QL_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/user-guide.md)
 
 if(WIN32)
   set(QL_SDK_DIR sdk)
   install(FILES $<TARGET_FILE:qlogin32> $<TARGET_FILE:qlogin32deu> ${PROJECT_SOURCE_DIR}/examples/KORVA.INI
-          ${QL_PACKAGING_DIR}/README-Windows.txt DESTINATION . COMPONENT windows)
+          ${QL_PACKAGING_DIR}/README-Windows.txt ${QL_USER_GUIDE} DESTINATION . COMPONENT windows)
   install(FILES ${PROJECT_SOURCE_DIR}/include/qlogin32.h ${PROJECT_SOURCE_DIR}/resources/qlogin32.def
           $<TARGET_FILE_DIR:qlogin32>/qlogin32.lib DESTINATION ${QL_SDK_DIR} COMPONENT windows)
   return()
@@ -44,7 +47,8 @@ install(TARGETS qlogin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT too
 install(FILES ${QL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 install(FILES ${PROJECT_SOURCE_DIR}/cli/qlogin.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME qlogin COMPONENT tool)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QL_TOOL_PACKAGE} COMPONENT tool)
+install(FILES ${QL_USER_GUIDE} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QL_TOOL_PACKAGE} COMPONENT tool)
+install(FILES ${QL_USER_GUIDE} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QL_DEV_PACKAGE} COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/KORVA.INI
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${QL_TOOL_PACKAGE}/examples COMPONENT tool)
 

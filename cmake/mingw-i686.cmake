@@ -1,4 +1,5 @@
-# mingw-w64 i686 toolchain. The -posix variants have std::mutex, which GoogleTest needs.
+# mingw-w64 i686 toolchain. The -posix variants have std::mutex, which GoogleTest needs; the DLLs link
+# the win32 thread model's runtime instead (ql_win32_thread_runtime in QloginCommon.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)

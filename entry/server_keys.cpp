@@ -5,6 +5,7 @@
 
 #include "base/text_copy.h"
 #include "profile/profile_names.h"
+#include "profile/text_routines.h"
 
 bool BuildApplicationKey(const char* application, char* key, size_t size) {
   if (size == 0) return false;
@@ -13,4 +14,12 @@ bool BuildApplicationKey(const char* application, char* key, size_t size) {
   CopyText(key, size, kApplicationKeyPrefix);
   AppendText(key, size, application);
   return true;
+}
+
+const char* ApplicationOfKey(const char* key) {
+  if (std::strlen(key) < kApplicationKeyPrefixLength || SameTextIgnoringCase(key, kOneShotKey))
+    return nullptr;
+  char head[kApplicationKeyPrefixLength + 1] = {};
+  std::memcpy(head, key, kApplicationKeyPrefixLength);
+  return SameTextIgnoringCase(head, kApplicationKeyPrefix) ? key + kApplicationKeyPrefixLength : nullptr;
 }

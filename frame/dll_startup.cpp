@@ -6,13 +6,16 @@
 // detach (winpthreads adds a vectored exception handler at attach and must remove it at detach), run
 // the static constructors (gcc lists them in .ctors; __main runs them, the unwinder's frame table
 // registration among them, and registers the destructors with atexit), and at unload run what was
-// registered with atexit, in reverse order. Thread attach and detach are switched off by DllMain, so
+// registered with atexit, in reverse order, and give back what the static runtime keeps for good
+// (runtime_release.cpp). Thread attach and detach are switched off by DllMain, so
 // nothing runs per thread.
 #include <windows.h>
 // After windows.h, which defines what it needs.
 #include <corecrt_startup.h>
 
 #include <cstdint>
+
+#include "frame/runtime_release.h"
 
 extern "C" {
 void __main(void);                              // the runtime's constructor runner (libmingw32)
@@ -53,6 +56,7 @@ extern "C" BOOL WINAPI DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOI
   if (reason == DLL_PROCESS_ATTACH) {
     _pei386_runtime_relocator();
     _initialize_onexit_table(&exitFunctions);
+    StartThreadExceptionRecords();
     RunTlsCallbacks(instance, reason, reserved);
     __main();
   }
@@ -60,6 +64,7 @@ extern "C" BOOL WINAPI DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOI
   if (reason == DLL_PROCESS_DETACH) {
     _execute_onexit_table(&exitFunctions);
     RunTlsCallbacks(instance, reason, reserved);
+    ReleaseRuntimeResources();
   }
   return TRUE;
 }

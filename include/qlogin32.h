@@ -30,9 +30,18 @@ int QLOGIN_API EncryptPswd(const char* text, char* code);
 /* GetLoginInfo (QLOGIN32.3): how and as whom application connects. Stores the signature of file in
  * *signature, and fills connect (at least 52 bytes), username (64) and password (16), each cut to fit.
  * When the profile names a server whose entry gives no connect string, connect is the empty text.
- * On Cancel or failure all three are empty. owner may be null. On Linux the choice is offered on the
- * controlling terminal; without one the result is -1 at once. Returns 1 when resolved or chosen, 2 on
- * Cancel, or the dialog service's failure value. */
+ * On Cancel or failure all three are empty. owner may be null; so may file (no file: the signature is
+ * 0) and signature (nothing is stored). Returns 1 when the profile settled the server or the user
+ * chose one, 2 on Cancel, or the dialog's failure value: -1 when the dialog cannot be shown (0 for an
+ * invalid owner window on Windows).
+ * On Linux the choice is offered on the controlling terminal; a process without one (a service, a cron
+ * job, a program in the background) gets -1 at once. There -1 nearly always means that the profile did
+ * not settle the application's server: no profile file where the library looks (KORVAINI unset, naming
+ * a missing folder, or naming the file instead of its folder), or no MServer key giving one server.
+ * "qlogin path" and "qlogin explain APPLICATION", run as the same user with the same environment, show
+ * which file was read and why it settled nothing.
+ * On Windows a process whose window station is not the visible one (a service, a task run without a
+ * desktop) gets -1 at once likewise, as does InputUsernamePassword. */
 int QLOGIN_API GetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
                             char* connect, char* username, char* password);
 

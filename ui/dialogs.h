@@ -1,7 +1,8 @@
 // The two dialogs as the exports see them, on every platform. Each runs the whole dialog call sequence
 // (resource module, modal dialog, release) and returns the dialog's result; input and output go
-// through the module's exchange buffer. Windows shows the dialog templates; Linux asks on the
-// controlling terminal, and without one returns -1 at once, so a service or a pipeline never waits.
+// through the module's exchange buffer. Windows shows the dialog templates, and returns -1 at once
+// when the process's window station is not visible; Linux asks on the controlling terminal, and without
+// one returns -1 at once: a service or a pipeline never waits.
 #pragma once
 
 // Server selection. In: the exchange buffer holds the application name. Returns 1 for OK: the exchange

@@ -35,14 +35,18 @@ Stored ReadWholeValue(const char* section, const char* key, const char* file, st
 }
 
 // How many of the section's key lines have key's name (letter case ignored, as the system matches).
+// Read as the section's lines ("name=value"), not as its list of key names: a line without a key name
+// ("=value") lists as an empty name, which reads as the end of that list and hides the names after it.
 int CountKeyLines(const char* section, const char* key, const char* file) {
   for (DWORD size = 4096; size <= kLongestValue; size *= 2) {
-    std::string names(size, '\0');
-    const DWORD length = ::GetPrivateProfileStringA(section, nullptr, "", names.data(), size, file);
+    std::string lines(size, '\0');
+    const DWORD length = ::GetPrivateProfileSectionA(section, lines.data(), size, file);
     if (length + 2 >= size) continue;  // cut: ask again with more room
     int count = 0;
-    for (const char* name = names.data(); *name != '\0'; name += std::strlen(name) + 1) {
-      if (::lstrcmpiA(name, key) == 0) ++count;
+    for (const char* line = lines.data(); *line != '\0'; line += std::strlen(line) + 1) {
+      const char* equals = std::strchr(line, '=');
+      const std::string name = equals != nullptr ? std::string(line, equals) : std::string(line);
+      if (::lstrcmpiA(name.c_str(), key) == 0) ++count;
     }
     return count;
   }

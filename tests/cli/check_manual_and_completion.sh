@@ -47,7 +47,7 @@ manual_item() {
     on' <<<"$commands_section"
 }
 
-version=$("$qlogin" --version | awk '{ print $NF }')
+version=$("$qlogin" --version | awk '{ print $2; exit }')
 grep -q "qlogin32 $version" <<<"$rendered" || problem "the manual page does not name version $version"
 for needed in "ENVIRONMENT" "KORVAINI" "/etc/KORVA.INI" "EXIT STATUS" "EXAMPLES" "--version"; do
   grep -q -e "$needed" <<<"$rendered" || problem "the manual page does not mention $needed"

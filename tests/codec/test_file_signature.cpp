@@ -1,5 +1,6 @@
 // The file signature: which offsets are sampled for a size, and whole signatures of files made here
 // with chosen bytes and modification times, checked against a signature assembled by the test itself.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +13,12 @@
 #include "codec/password_code.h"
 #include "qlogin32.h"
 #include "tests/support/temp_folder.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -161,6 +168,42 @@ TEST_F(FileSignature, CrLfIsSampledByteForByte) {
   while (bytes.size() < 1000) bytes += "ab\r\n";
   const std::string path = folder_.MakeFile("lines.txt", bytes, kTime);
   EXPECT_EQ(GetSignature(path.c_str()), Assemble(bytes, kTime, 118, 3, 167));
+}
+
+// The descriptor the runtime would give next: the lowest free one, so a file left open moves it up.
+int NextFreeDescriptor(const std::string& anyFile) {
+#ifdef _WIN32
+  const int fd = _open(anyFile.c_str(), _O_RDONLY);
+  if (fd >= 0) _close(fd);
+#else
+  const int fd = open(anyFile.c_str(), O_RDONLY);
+  if (fd >= 0) close(fd);
+#endif
+  return fd;
+}
+
+// A file whose size promises more than its reads give (4096 bytes by its size, a few by its reads):
+// the sampling ends at the first read that fails.
+constexpr char kShortReadFile[] = "/sys/devices/system/cpu/online";
+
+TEST_F(FileSignature, ClosesTheFileOnEveryPath) {
+  const std::string probe = folder_.MakeFile("probe.bin", "x", kTime);
+  struct Row {
+    const char* label;
+    std::string path;
+  } rows[] = {
+      {"every sample read", folder_.MakeFile("whole.bin", Content(1000), kTime)},
+      {"ended at a zero byte at 512", folder_.MakeFile("zero.bin", Content(2000, {{512, 0}}), kTime)},
+      {"empty file", folder_.MakeFile("empty.bin", "", kTime)},
+      {"short read", kShortReadFile},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    if (NextFreeDescriptor(row.path) < 0) continue;  // no such file on this system
+    const int before = NextFreeDescriptor(probe);
+    GetSignature(row.path.c_str());
+    EXPECT_EQ(NextFreeDescriptor(probe), before) << "the signed file is still open";
+  }
 }
 
 TEST_F(FileSignature, WhatCannotBeOpenedGivesZero) {

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Checks the built QLOGIN32.dll against the reviewed export list: PE32 for i386, module name
 # "QLOGIN32.dll" in the export directory, exactly the names and ordinals of the .def, relocatable, and
-# imports from system DLLs only (the C++ runtime is linked in, never imported), and no TLS directory
-# (Windows refuses DisableThreadLibraryCalls for a module with static TLS). Each resource module named
+# imports from system DLLs only (the C++ runtime is linked in, never imported), no TLS directory
+# (Windows refuses DisableThreadLibraryCalls for a module with static TLS), and no C-runtime
+# initialiser that the DLL's own entry point would leave unrun. Each resource module named
 # after the .def must hold no code: no entry point, no imports, no TLS directory.
 # Usage: check_dll_image.sh OBJDUMP DLL DEF [RESOURCE_DLL...]
 set -u
@@ -25,6 +26,28 @@ grep -Eq '[[:space:]]\.reloc[[:space:]]' <<<"$sections" || problem "no .reloc se
 
 tls=$(tls_directory "$headers")
 [ "$tls" = "00000000 00000000" ] || problem "image has a TLS directory ($tls): thread notifications cannot be switched off"
+
+# The DLL starts through its own entry point, which runs the TLS callbacks (the table between its two
+# markers, .CRT$XLA and .CRT$XLZ) and the static constructors (.ctors), but none of the runtime's C and
+# C++ initialiser tables (.CRT$XI*, .CRT$XC*, sorted before the callbacks; .CRT$XP*, .CRT$XT*, after
+# them). The linker merges them all into .CRT: anything there outside the callback table is an
+# initialiser or terminator that would never run.
+pointer_size=4
+grep -Eq '^Magic[[:space:]]+020b' <<<"$headers" && pointer_size=8
+read -r crt_index crt_size < <(awk '$2 == ".CRT" { print $1, $3 }' <<<"$sections")
+if [ -n "${crt_index:-}" ]; then
+  symbols=$("$objdump" -t "$dll")
+  crt_offset() {
+    awk -v sec="[(]sec +$((crt_index + 1))[)]" -v name="$1" '$0 ~ sec && $NF ~ name { print $(NF - 1); exit }' <<<"$symbols"
+  }
+  first=$(crt_offset tlsCallbacksBegin) last=$(crt_offset tlsCallbacksEnd)
+  if [ -z "$first" ] || [ -z "$last" ]; then
+    problem "no symbols for the TLS callback table's markers in .CRT"
+  elif [ "$((first))" != 0 ] || [ "$((last + pointer_size))" != "$((16#$crt_size))" ]; then
+    problem ".CRT holds more than the TLS callback table (markers at $first and $last of $((16#$crt_size)) bytes):" \
+      "an initialiser the DLL's own entry point never runs"
+  fi
+fi
 
 name=$(awk '/^Name[[:space:]]/ { print $NF; exit }' <<<"$headers")
 [ "$name" = "QLOGIN32.dll" ] || problem "export directory names the module '$name', not 'QLOGIN32.dll'"

@@ -356,9 +356,38 @@ DWORD WINAPI ReadTimeoutOnThread(void* argument) {
   return 0;
 }
 
+// The head of the loader's record of a module (LDR_DATA_TABLE_ENTRY), as far as its flags.
+struct LoaderEntry {
+  LIST_ENTRY links[3];
+  void* base;
+  void* entryPoint;
+  ULONG imageSize;
+  struct {
+    USHORT length;
+    USHORT capacity;
+    wchar_t* text;
+  } fullName, baseName;
+  ULONG flags;
+};
+constexpr ULONG kNoThreadCalls = 0x00040000;  // the loader calls no DllMain of the module for threads
+
+// Whether the loader has switched off the module's thread notifications.
+::testing::AssertionResult ThreadCallsOff(HMODULE module) {
+  using FindEntryFn = LONG(WINAPI*)(const void*, LoaderEntry**);
+  auto findEntry = reinterpret_cast<FindEntryFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "LdrFindEntryForAddress")));
+  LoaderEntry* entry = nullptr;
+  if (findEntry == nullptr || findEntry(module, &entry) != 0 || entry == nullptr || entry->base != module)
+    return ::testing::AssertionFailure() << "no loader record for the module";
+  if ((entry->flags & kNoThreadCalls) == 0) return ::testing::AssertionFailure() << "thread calls are on";
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(DllClient, ThreadNotificationsCanBeSwitchedOff) {
   LoadedLibrary library;
   ASSERT_NE(library.module(), nullptr);
+  // The library's DllMain switched them off itself, before any call of the client's.
+  EXPECT_TRUE(ThreadCallsOff(library.module()));
   SetLastError(ERROR_SUCCESS);
   EXPECT_TRUE(DisableThreadLibraryCalls(library.module())) << "error " << GetLastError();
   ThreadCall call{library.ByOrdinal<GetTarvoProfileIntFn>(5), 0};

@@ -1,11 +1,14 @@
 // The DLL start-up code of the library, seen from a client through a probe DLL linked with it: the
 // image can have its thread notifications switched off, static constructors run at each load and
-// destructors at each unload, exceptions are caught inside the module, and unloading leaves no handler
-// of the static runtime behind (winpthreads adds a vectored exception handler at process attach).
+// destructors at each unload, exceptions are caught inside the module, and unloading leaves nothing of
+// the static runtime behind: no exception handler, and no TLS index, handle or memory taken by a load
+// or by the threads that threw inside the module.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+
+#include "process_figures.h"
 
 namespace {
 
@@ -29,6 +32,10 @@ LONG CALLBACK ContinueClientException(EXCEPTION_POINTERS* info) {
 }
 
 // Loads the probe, checks it, makes it throw and catch every kind, and unloads it.
+// The three kinds the probe throws and catches.
+constexpr const char* kKinds[] = {"thrown by the module's own code", "thrown inside the C++ runtime",
+                                  "allocation failure"};
+
 void LoadUseAndUnload() {
   ASSERT_TRUE(SetEnvironmentVariableA("QL_PROBE_UNLOADED", nullptr));
   HMODULE probe = LoadLibraryA(kProbe);
@@ -42,9 +49,7 @@ void LoadUseAndUnload() {
   ASSERT_NE(constructed, nullptr);
   ASSERT_NE(catches, nullptr);
   EXPECT_EQ(constructed(), 300) << "the static constructor did not run";
-  const char* kinds[] = {"thrown by the module's own code", "thrown inside the C++ runtime",
-                         "allocation failure"};
-  for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(catches(kind), 1) << kinds[kind];
+  for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(catches(kind), 1) << kKinds[kind];
   EXPECT_EQ(UnloadMark(), "") << "destroyed while loaded";
   ASSERT_TRUE(FreeLibrary(probe));
   EXPECT_EQ(UnloadMark(), "1") << "the static destructor did not run at unload";
@@ -63,6 +68,45 @@ TEST(DllStartup, UnloadLeavesNoExceptionHandlerBehind) {
   RaiseException(kClientException, 0, 0, nullptr);
   RemoveVectoredExceptionHandler(handler);
   SUCCEED() << "the exception came back to the client";
+}
+
+DWORD WINAPI ThrowEveryKind(void* catches) {
+  DWORD caught = 0;
+  for (int kind = 0; kind < 3; ++kind)
+    caught += static_cast<DWORD>(reinterpret_cast<ProbeCatchesFn>(catches)(kind));
+  return caught;
+}
+
+// Each load, two threads throw inside the module and end while it is loaded, and the loading thread
+// throws too; a per-load or per-thread record of the runtime that outlived the unload would show here.
+TEST(DllStartup, LoadsAndThrowingThreadsLeaveNothingBehind) {
+  constexpr int kWarmUp = 3;
+  constexpr int kLoads = 300;
+  constexpr SIZE_T kPrivateBytesSlack = 64 * 1024;  // the allocator's own; a kept record is far more
+  ProcessFigures start{};
+  for (int load = 0; load < kWarmUp + kLoads && !HasFailure(); ++load) {
+    if (load == kWarmUp) start = TakeProcessFigures();
+    HMODULE probe = LoadLibraryA(kProbe);
+    ASSERT_NE(probe, nullptr) << "error " << GetLastError();
+    void* catches = reinterpret_cast<void*>(GetProcAddress(probe, "ProbeCatches"));
+    ASSERT_NE(catches, nullptr);
+    for (int thread = 0; thread < 2; ++thread) {
+      HANDLE handle = CreateThread(nullptr, 0, ThrowEveryKind, catches, 0, nullptr);
+      ASSERT_NE(handle, nullptr);
+      WaitForSingleObject(handle, INFINITE);
+      DWORD caught = 0;
+      GetExitCodeThread(handle, &caught);
+      CloseHandle(handle);
+      EXPECT_EQ(caught, 3u) << "load " << load;
+    }
+    EXPECT_EQ(ThrowEveryKind(catches), 3u) << "load " << load;
+    ASSERT_TRUE(FreeLibrary(probe));
+  }
+  const ProcessFigures end = TakeProcessFigures();
+  EXPECT_EQ(end.nextTlsIndex, start.nextTlsIndex) << "TLS indexes kept by unloaded copies";
+  EXPECT_EQ(end.handles, start.handles) << "handles kept by unloaded copies";
+  EXPECT_LE(end.privateBytes, start.privateBytes + kPrivateBytesSlack)
+      << "private bytes grew from " << start.privateBytes << " to " << end.privateBytes;
 }
 
 }  // namespace

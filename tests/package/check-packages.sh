@@ -31,7 +31,7 @@ trap cleanup EXIT
 
 echo "=== building the packages (scripts/package.sh)"
 bash scripts/package.sh || { echo "FAIL: scripts/package.sh"; exit 1; }
-version=$("$root/${prefix}release/cli/qlogin" --version | awk '{ print $NF }')
+version=$("$root/${prefix}release/cli/qlogin" --version | awk '{ print $2; exit }')
 major=${version%%.*}
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 debs=("$packages"/*.deb)
@@ -76,8 +76,11 @@ if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall -o DPkg::
   problem "apt-get install of the packages"
 fi
 tool_version=$(qlogin --version 2>&1)
-[ "$tool_version" = "qlogin $version" ] && passed "installed qlogin --version: $tool_version" ||
-  problem "installed qlogin --version says '$tool_version', not 'qlogin $version'"
+[ "$tool_version" = "qlogin $version"$'\n'"qlogin32 library $version (built in)" ] &&
+  passed "installed qlogin --version: ${tool_version//$'\n'/; }" ||
+  problem "installed qlogin --version says '$tool_version', not qlogin and its library at $version"
+[ -s /usr/share/doc/qlogin/user-guide.md ] && passed "the user guide is installed" ||
+  problem "no /usr/share/doc/qlogin/user-guide.md"
 MANWIDTH=80 man qlogin 2>/dev/null | grep -q KORVAINI && passed "man qlogin" || problem "man qlogin shows no manual page"
 ldconfig -p | grep -q "libqlogin32.so.$major " && passed "libqlogin32.so.$major is in the linker cache" ||
   problem "libqlogin32.so.$major is not in the linker cache"

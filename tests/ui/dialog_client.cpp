@@ -2,8 +2,9 @@
 // InputUsernamePassword by ordinal and calls one of them, while a watcher thread writes what the open
 // dialog shows (title, items, selection, description, the hidden button, the resource module in use,
 // where the window stands, the colours it answers for its background and texts, whether it is the
-// active window) to the report, so a test that types into the window can check what a person would
-// have seen. Like a desktop with a taskbar, the client's work area is smaller than the screen.
+// active window) to the report, and after the call which resource modules are still loaded, so a test
+// that types into the window can check what a person would have seen. Like a desktop with a taskbar,
+// the client's work area is smaller than the screen.
 //   dialog_client REPORT login APP FILE [other-window]
 //   dialog_client REPORT credentials PROMPT [other-window]
 // With other-window a second top-level window of the client stands in the screen's top-left corner,
@@ -140,14 +141,30 @@ std::string Snapshot(HWND dialog) {
          " active=" + (GetForegroundWindow() == dialog ? "yes" : "no");
 }
 
+// The server dialog's hidden "Edit..." pressed as its button would (the test cannot click a hidden
+// button): the report tells whether the dialog is still open a moment later.
+void PressEdit(HWND dialog) {
+  HWND edit = GetDlgItem(dialog, 1001);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), reinterpret_cast<LPARAM>(edit),
+                      SMTO_NORMAL, kAnswerLimitMs, &answer);
+  Sleep(500);
+  Report(std::string("after-edit=") + (IsWindow(dialog) && IsWindowVisible(dialog) ? "open" : "closed"));
+}
+
 DWORD WINAPI WatchDialogs(void*) {
   std::string last;
+  bool pressEdit = GetEnvironmentVariableA("QL_PRESS_EDIT", nullptr, 0) != 0;
   while (InterlockedCompareExchange(&g_done, 0, 0) == 0) {
     HWND dialog = FindVisibleDialog(g_mainThread);
     if (dialog != nullptr) {
       const std::string line = Snapshot(dialog);
       if (line != last) Report(line);
       last = line;
+      if (pressEdit && GetDlgItem(dialog, 1001) != nullptr) {
+        pressEdit = false;
+        PressEdit(dialog);
+      }
     }
     Sleep(kPollMs);
   }
@@ -197,6 +214,7 @@ int RunLogin(HMODULE library, const char* application, const char* file) {
   const int result =
       getLoginInfo(nullptr, application, file, &signature, connect.data(), username.data(), password.data());
   Report("result=" + std::to_string(result));
+  Report("modules-after=" + ResourceModules());
   Report("signature=" + std::to_string(signature));
   Report(GuardLine("connect", connect));
   Report(GuardLine("username", username));
@@ -210,6 +228,7 @@ int RunCredentials(HMODULE library, const char* prompt) {
   GuardedBuffer username(256, kUntouched), code(7, kUntouched);
   const int result = input(nullptr, prompt, username.data(), code.data());
   Report("result=" + std::to_string(result));
+  Report("modules-after=" + ResourceModules());
   Report(GuardLine("username", username));
   Report(GuardLine("code", code));
   return 0;
@@ -217,7 +236,21 @@ int RunCredentials(HMODULE library, const char* prompt) {
 
 }  // namespace
 
+// Started as "VuvAzo.exe" (a copy beside the library), the program stands in for the client manager
+// that the server dialog's "Edit..." starts: it leaves a mark beside itself and ends.
+bool StandInForTheClientManager() {
+  char path[MAX_PATH] = "";
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string self(path, length);
+  const size_t slash = self.find_last_of('\\');
+  if (_stricmp(self.c_str() + slash + 1, "VuvAzo.exe") != 0) return false;
+  FILE* mark = std::fopen((self.substr(0, slash + 1) + "client-manager-started").c_str(), "wb");
+  if (mark != nullptr) std::fclose(mark);
+  return true;
+}
+
 int main(int argc, char** argv) {
+  if (StandInForTheClientManager()) return 0;
   if (argc < 4) return 2;
   g_report = std::fopen(argv[1], "wb");  // "\n" line ends, as the checks read them
   if (g_report == nullptr) return 2;

@@ -296,6 +296,20 @@ keys alt+F4
 finish
 check "credentials close box: result 2" has "result=2"
 
+# ---- The hidden "Edit...": starts the client manager by name, and the dialog stays open ----
+cp "$work/bin/dialog_client.exe" "$work/bin/VuvAzo.exe"  # it stands in for the client manager
+rm -f "$work/bin/client-manager-started"
+modules
+QL_PRESS_EDIT=1 run en_US.UTF-8 login Ledger x
+wait_for '^after-edit='
+for _ in $(seq 50); do [ -f "$work/bin/client-manager-started" ] && break; sleep 0.1; done
+check "Edit... starts the client manager" test -f "$work/bin/client-manager-started"
+check "Edit... leaves the dialog open" has "after-edit=open"
+keys Escape
+finish
+check "the dialog still ends by Cancel after Edit...: result 2" has "result=2"
+rm -f "$work/bin/VuvAzo.exe"
+
 # ---- German resource module under a German locale ----
 cat >"$ini" <<'INI'
 [Brontel]
@@ -316,6 +330,7 @@ check "German template: same description control" shown "description=TCP:db1,197
 shot server-de.png "Serververbindung"
 keys Escape
 finish
+check "German server dialog: its resource module released when it ends" has "modules-after=own"
 run de_AT.UTF-8 credentials "Bitte anmelden" other-window
 switch_to_dialog
 check "German credentials template" shown "module=qlogin32deu.dll prompt=Bitte anmelden"
@@ -328,11 +343,13 @@ keys Return
 finish
 check "German template keeps the styles: upper-case username" has "username=BOB"
 check "German template: same code" has "code=KC3HAA"
+check "German credentials dialog: its resource module released when it ends" has "modules-after=own"
 modules qlogin32dea.dll qlogin32deu.dll
 run de_AT.UTF-8 credentials "Bitte anmelden"
 check "German (Austria): DEA is tried first" shown "module=qlogin32dea.dll"
 keys Escape
 finish
+check "German (Austria): DEA released when the dialog ends" has "modules-after=own"
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

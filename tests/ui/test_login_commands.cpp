@@ -51,7 +51,7 @@ TEST(QloginLogin, ChoiceOnTheTerminal) {
        {"login", "Ledger"},
        "\r",
        0,
-       {"result: 1\r\n", "connect: CN_NP:b[6001]\r\n", "username: ub\r\n", "password: ******\r\n"}},
+       {"result: 1\r\n", "connect: CN_NP:b[6001]\r\n", "username: ub\r\n", "password: ********\r\n"}},
       {"password shown on request",
        {"login", "Ledger", "--show-password"},
        "2\r",
@@ -218,6 +218,16 @@ TEST(QloginServerAdd, PasswordAskedOnTheTerminal) {
       {"the two differ", {{"Password: ", "pwOne\r"}, {"Password again: ", "pwTwo\r"}}, 1, kBefore},
       {"Ctrl-C", {{"Password: ", "s3c\x03"}}, 4, kBefore},
       {"Ctrl-C at the second", {{"Password: ", "s3cret\r"}, {"Password again: ", "\x03"}}, 4, kBefore},
+      // Longer than the 15 characters an entry's password holds: refused, not cut (two such passwords
+      // that share their first 15 characters are not taken for the same either).
+      {"20 characters twice",
+       {{"Password: ", "s3cretABCDEFGHIJKLMN\r"}, {"Password again: ", "s3cretABCDEFGHIJKLMN\r"}},
+       1,
+       kBefore},
+      {"the two differ after 15",
+       {{"Password: ", "s3cretABCDEFGHIxxxxx\r"}, {"Password again: ", "s3cretABCDEFGHIyyyyy\r"}},
+       1,
+       kBefore},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -259,6 +269,34 @@ TEST(QloginServerAdd, PasswordInAFileOthersCanReadIsPointedOut) {
     EXPECT_EQ(Shows(outcome, "can be read by every user (mode 0644); fix: chmod go-rwx"), mode == 0644)
         << outcome.screen;
   }
+}
+
+// A profile that server add --password makes holds a password from its first byte: it is made
+// readable by its owner alone, whatever the umask. One without a password is made as any other.
+TEST(QloginServerAdd, ProfileMadeForAPasswordIsTheOwnersAlone) {
+  const mode_t umaskBefore = umask(022);
+  struct Row {
+    bool password;
+    mode_t mode;
+  };
+  for (const Row& row : {Row{true, 0600}, Row{false, 0644}}) {
+    SCOPED_TRACE(row.password);
+    RemoveProfile();
+    std::vector<std::string> add = {"server", "add", "B", "--protocol", "TCP", "--host", "hb"};
+    std::vector<TerminalStep> steps;
+    if (row.password) {
+      add.emplace_back("--password");
+      steps = {{"Password: ", "pw\r"}, {"Password again: ", "pw\r"}};
+    }
+    const TerminalOutcome outcome = RunOnTerminal(Qlogin(add), steps);
+    ASSERT_TRUE(outcome.completed) << outcome.screen;
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.screen;
+    struct stat made;
+    ASSERT_EQ(stat(ProfileFile().c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, row.mode);
+    EXPECT_EQ(ReadProfile(), row.password ? "[Servers]\r\nB=TCP:hb::pw\r\n" : "[Servers]\r\nB=TCP:hb\r\n");
+  }
+  umask(umaskBefore);
 }
 
 // A service or a pipeline has no terminal: the commands that ask end at once with the no-terminal

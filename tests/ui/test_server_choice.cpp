@@ -104,6 +104,29 @@ TEST(AcceptServerChoice, AnEntryThatCannotBeMovedStaysAndIsReported) {
   EXPECT_EQ(ReadProfile(), "[Servers]\r\nA=TCP:a,1:ua:pa\r\nC=VXD:c\r\n");
 }
 
+// A line without a key name ("=value") in the section, wherever it stands, is no line of the chosen
+// key's name: the key moves last, and the nameless line stays where it was.
+TEST(AcceptServerChoice, MovesPastALineWithoutAKeyName) {
+  struct Row {
+    const char* label;
+    const char* before;
+    const char* after;
+  };
+  const Row rows[] = {
+      {"nameless line first", "[Servers]\r\n=orphan\r\nA=TCP:a\r\nC=VXD:c\r\n",
+       "[Servers]\r\n=orphan\r\nC=VXD:c\r\nA=TCP:a\r\n"},
+      {"nameless line between", "[Servers]\r\nB=VXD:b\r\n=orphan\r\nA=TCP:a\r\nC=VXD:c\r\n",
+       "[Servers]\r\nB=VXD:b\r\n=orphan\r\nC=VXD:c\r\nA=TCP:a\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    WriteProfile(row.before);
+    LoadServerEntry("A");
+    EXPECT_TRUE(AcceptServerChoice("A"));
+    EXPECT_EQ(ReadProfile(), row.after);
+  }
+}
+
 // Rewriting what a 256-byte read saw of a longer entry would cut it in the file: it stays as it is.
 TEST(AcceptServerChoice, EntryLongerThanAValueIsNotCut) {
   struct Row {

@@ -5,10 +5,12 @@
 #include "profile/profile_limits.h"
 #include "ui/dialog_position.h"
 #include "ui/resource_locale.h"
+#include "ui/win32/window_station.h"
 
 namespace {
 
 constexpr UINT kPlaceFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+constexpr int kDialogNotCreated = -1;  // DialogBoxParamA's value for a dialog it cannot create
 
 HMODULE OwnModule() { return GetModuleHandleA(kLibraryFileName); }
 
@@ -42,6 +44,8 @@ void FreeResourceModule(HMODULE module) {
 }
 
 int RunDialogFromResources(int templateId, HWND owner, DLGPROC proc) {
+  // Nobody could answer it: the call ends as when the dialog cannot be created, at once.
+  if (!WindowStationIsVisible()) return kDialogNotCreated;
   HMODULE module = LoadResourceModule();
   if (module == nullptr) module = OwnModule();
   const INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(templateId), owner, proc, 0);

@@ -12,7 +12,8 @@ void FreeResourceModule(HMODULE module);
 
 // The dialog call sequence: resource module (or the library itself), the modal dialog templateId with
 // proc owned by owner, the module released whatever the result. The exchange buffer is the caller's.
-// Returns DialogBoxParamA's result.
+// Returns DialogBoxParamA's result; -1 (as for a dialog that cannot be created) without trying when
+// the process's window station is not visible.
 int RunDialogFromResources(int templateId, HWND owner, DLGPROC proc);
 
 // Moves dialog to (free space) * factor on the primary screen, without resizing or activating it.
