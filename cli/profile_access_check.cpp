@@ -8,10 +8,12 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "cli/profile_check.h"
 #include "cli/profile_file.h"
 #include "entry/connection_entry.h"
+#include "platform/posix/provider/profile_lines.h"
 #include "platform/posix/provider/profile_outcome.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
@@ -43,11 +45,12 @@ std::string ShellQuoted(const std::string& path) {
 bool FirstPasswordEntry(const ParsedProfile& profile, int* line, std::string* server) {
   const platform::provider::SectionSpan* span = platform::provider::FindSection(profile, kServersSection);
   if (span == nullptr) return false;
+  std::unordered_set<std::string> seen;
   for (uint32_t i = span->header + 1; i < span->stop; ++i) {
     const platform::provider::Line& key = profile.lines[i];
     if (key.kind != LineKind::kKey || key.nameEnd == key.nameBegin) continue;
     const std::string name(profile.Name(key));
-    if (LineOfKey(profile, kServersSection, name) != static_cast<int>(i) + 1) continue;  // a repeat
+    if (!seen.insert(platform::provider::FoldName(name)).second) continue;  // a repeat
     char text[kValueSize];
     ReadProfileValue(kServersSection, name.c_str(), 0, text, static_cast<int>(sizeof text));
     ConnectionEntry entry;

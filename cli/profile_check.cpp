@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "connection/connect_string.h"
@@ -13,6 +14,7 @@
 #include "entry/connection_entry.h"
 #include "entry/server_keys.h"
 #include "platform/platform.h"
+#include "platform/posix/provider/profile_lines.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
@@ -57,10 +59,15 @@ std::string ReadValue(const char* section, const std::string& key, int keepComme
 
 bool HasEntry(const std::string& server) { return !ReadValue(kServersSection, server, 0).empty(); }
 
-bool ListedBefore(const std::vector<KeyLine>& keys, size_t index) {
-  for (size_t j = 0; j < index; ++j)
-    if (SameTextIgnoringCase(keys[j].name.c_str(), keys[index].name.c_str())) return true;
-  return false;
+// For each key line, the index of the first line of its name (itself for a first): repeats are found
+// in one pass, however many keys the section has.
+std::vector<size_t> FirstOfName(const std::vector<KeyLine>& keys) {
+  std::unordered_map<std::string, size_t> first;
+  std::vector<size_t> firstOf;
+  firstOf.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i)
+    firstOf.push_back(first.try_emplace(platform::provider::FoldName(keys[i].name), i).first->second);
+  return firstOf;
 }
 
 class Checker {
@@ -71,8 +78,9 @@ class Checker {
   // several, since a list is offered in the dialog for that application alone.
   void ServerKeys() {
     const std::vector<KeyLine> keys = SectionKeyLines(profile_, kBrontelSection);
+    const std::vector<size_t> firstOf = FirstOfName(keys);
     for (size_t k = 0; k < keys.size(); ++k) {
-      if (ListedBefore(keys, k)) continue;  // a repeat: reported with the lines
+      if (firstOf[k] != k) continue;  // a repeat: reported with the lines
       const KeyLine& key = keys[k];
       const std::string value = ReadValue(kBrontelSection, key.name, 0);
       const bool isDefault = SameTextIgnoringCase(key.name.c_str(), kDefaultKey);
@@ -114,22 +122,19 @@ class Checker {
   // never read; and each entry must give the library a connect string without cutting any field.
   void Servers() {
     const std::vector<KeyLine> names = SectionKeyLines(profile_, kServersSection);
+    const std::vector<size_t> firstOf = FirstOfName(names);
     for (size_t i = 0; i < names.size(); ++i) {
-      bool repeated = false;
-      for (size_t j = 0; j < i && !repeated; ++j) {
-        if (!SameTextIgnoringCase(names[i].name.c_str(), names[j].name.c_str())) continue;
-        repeated = true;
-        const std::string first = "line " + std::to_string(names[j].line);
-        if (names[i].name == names[j].name) {
-          Add(names[i].line, kServersSection, names[i].name,
-              "listed again (first on " + first + "); only the first is read");
-        } else {
-          Add(names[i].line, kServersSection, names[i].name,
-              "differs from " + names[j].name + " (" + first +
-                  ") only in letter case; only the first is ever read");
-        }
+      const KeyLine& first = names[firstOf[i]];
+      if (firstOf[i] == i) {
+        Entry(names[i]);
+      } else if (names[i].name == first.name) {
+        Add(names[i].line, kServersSection, names[i].name,
+            "listed again (first on line " + std::to_string(first.line) + "); only the first is read");
+      } else {
+        Add(names[i].line, kServersSection, names[i].name,
+            "differs from " + first.name + " (line " + std::to_string(first.line) +
+                ") only in letter case; only the first is ever read");
       }
-      if (!repeated) Entry(names[i]);
     }
   }
 

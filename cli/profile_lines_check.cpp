@@ -2,12 +2,14 @@
 // profile services silently skip or cut.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "cli/profile_check.h"
 #include "platform/posix/provider/profile_query.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 
+using platform::provider::FoldName;
 using platform::provider::Line;
 using platform::provider::LineKind;
 using platform::provider::ParsedProfile;
@@ -75,6 +77,7 @@ void HiddenBehindEmptyName(const ParsedProfile& profile, const SectionSpan& span
 // Per section: a header without ']', a section whose name came before (its keys are never read), and
 // values longer than a read takes; in [Brontel], keys repeated (only the first is read).
 void Sections(const ParsedProfile& profile, std::vector<CheckProblem>* out) {
+  std::unordered_map<std::string, uint32_t> firstSection;  // folded name -> header line index
   for (size_t s = 0; s < profile.sections.size(); ++s) {
     const SectionSpan& span = profile.sections[s];
     const Line& header = profile.lines[span.header];
@@ -83,18 +86,15 @@ void Sections(const ParsedProfile& profile, std::vector<CheckProblem>* out) {
       out->push_back({Number(span.header), name, "",
                       "the section header has no ']': Windows takes the rest of the line as its name", ""});
     }
-    for (size_t earlier = 0; earlier < s; ++earlier) {
-      const Line& first = profile.lines[profile.sections[earlier].header];
-      if (!SameName(profile.Name(first), name)) continue;
+    if (const auto [first, isFirst] = firstSection.try_emplace(FoldName(name), span.header); !isFirst) {
       out->push_back({Number(span.header), name, "",
-                      "the section appears again (first on line " +
-                          std::to_string(Number(profile.sections[earlier].header)) +
+                      "the section appears again (first on line " + std::to_string(Number(first->second)) +
                           "); its keys here are never read: merge the two",
                       ""});
-      break;
     }
     const bool brontel = SameName(name, kBrontelSection);
     HiddenBehindEmptyName(profile, span, name, out);
+    std::unordered_map<std::string, uint32_t> firstKey;  // in [Brontel]: folded name -> line index
     for (uint32_t i = span.header + 1; i < span.stop; ++i) {
       const Line& line = profile.lines[i];
       if (line.kind != LineKind::kKey) continue;
@@ -107,14 +107,11 @@ void Sections(const ParsedProfile& profile, std::vector<CheckProblem>* out) {
                         ""});
       }
       if (!brontel) continue;
-      for (uint32_t j = span.header + 1; j < i; ++j) {
-        const Line& before = profile.lines[j];
-        if (before.kind != LineKind::kKey || !SameName(profile.Name(before), key)) continue;
+      if (const auto [first, isFirst] = firstKey.try_emplace(FoldName(key), i); !isFirst) {
         out->push_back({Number(i), name, key,
-                        "the key appears again (first on line " + std::to_string(Number(j)) +
+                        "the key appears again (first on line " + std::to_string(Number(first->second)) +
                             "); only the first is read",
                         ""});
-        break;
       }
     }
   }

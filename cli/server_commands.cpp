@@ -1,15 +1,20 @@
 // qlogin server add | remove | rename: a server's entry in [Servers], in the grammar the library reads
 // (composed and proved by entry/), written through the library's provider under the writers' lock.
 // A password is asked on the terminal without echo, never taken from the command line.
+#include <algorithm>
 #include <cstring>
+#include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/terminal_text.h"
 #include "cli/commands.h"
+#include "cli/entry_report.h"
 #include "cli/output.h"
+#include "cli/password_mask.h"
 #include "cli/profile_check.h"
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
@@ -67,6 +72,8 @@ std::string SpellingInServers(const std::string& server) {
 
 namespace {
 
+using json = nlohmann::ordered_json;
+
 // Fails when [Servers] already has name (letter case ignored).
 void RequireNewServer(const std::string& name) {
   const std::string taken = SpellingInServers(name);
@@ -102,6 +109,28 @@ std::string AskPassword() {
   return password;
 }
 
+// Ends the command with why an entry was not composed, when it was not.
+void RequireComposed(const EntryRefusal& refused) {
+  if (refused.field == nullptr) return;
+  Fail(std::string("the ") + refused.field +
+       (refused.maxLength > 0
+            ? " would be longer than the " + std::to_string(refused.maxLength) +
+                  " characters the library reads"
+            : " would not read back as given: ':', ',' and ';' separate the entry's fields, and blanks at "
+              "their ends are dropped") +
+       ": nothing written");
+}
+
+// The texts of an entry's fields a command writes: each storable, none with a control character.
+void RequireFieldTexts(const std::string& path, const std::vector<const std::string*>& texts) {
+  for (const std::string* text : texts) {
+    RequireStorableText(path, "\"" + *text + "\"", *text);
+    for (char c : *text)
+      if (IsTerminalControl(static_cast<unsigned char>(c)))
+        Fail("\"" + *text + "\" holds a control character: nothing written");
+  }
+}
+
 struct AddOptions {
   std::string name;
   std::string protocol;
@@ -131,12 +160,7 @@ void AddServerAdd(CLI::App& server) {
     RequireStorableText(path, "the server name", o->name);
     if (o->host.empty() && IsTcpOrPipe(o->protocol.c_str()))
       Fail("a " + o->protocol + " entry needs a host (--host): nothing written", kExitUsage);
-    for (const std::string* text : {&o->host, &o->port, &o->username, &o->description}) {
-      RequireStorableText(path, "\"" + *text + "\"", *text);
-      for (char c : *text)
-        if (IsTerminalControl(static_cast<unsigned char>(c)))
-          Fail("\"" + *text + "\" holds a control character: nothing written");
-    }
+    RequireFieldTexts(path, {&o->host, &o->port, &o->username, &o->description});
     RequireNewServer(o->name);  // before the password is asked for nothing
     std::string password = o->askPassword ? AskPassword() : "";
     char entry[kEntryTextSize];
@@ -144,16 +168,7 @@ void AddServerAdd(CLI::App& server) {
                             o->username.c_str(), password.c_str(), o->description.c_str()};
     const EntryRefusal refused = ComposeConnectionEntry(fields, entry);
     WipeBuffer(password.data(), password.size());
-    if (refused.field != nullptr) {
-      Fail(
-          std::string("the ") + refused.field +
-          (refused.maxLength > 0
-               ? " would be longer than the " + std::to_string(refused.maxLength) +
-                     " characters the library reads"
-               : " would not read back as given: ':', ',' and ';' separate the entry's fields, and blanks at "
-                 "their ends are dropped") +
-          ": nothing written");
-    }
+    RequireComposed(refused);
     {
       // The name is looked up again under the writers' lock, taken only now that nobody is asked
       // anything, so that no other writer adds it between the look-up and the write.
@@ -295,12 +310,138 @@ void AddServerRename(CLI::App& server) {
   });
 }
 
+void AddServerList(CLI::App& server) {
+  auto asJson = std::make_shared<bool>(false);
+  CLI::App* cmd =
+      server.add_subcommand("list", "List every server of [Servers] in file order, with its entry");
+  AddJsonFlag(cmd, asJson.get());
+  cmd->callback([asJson] {
+    RequireProfilePath();
+    StringList names = ListSectionKeys(kServersSection);
+    RequireProfileRead(MissingProfile::kNoted);
+    json servers = json::array();
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t width = 0;
+    for (int32_t i = 0; i < GetStringListCount(names); ++i) {
+      const std::string name = StringListItemText(names, i).text();
+      const std::optional<EntryFacts> entry = ReadEntryFacts(name);
+      servers.push_back({{"name", name}, {"entry", entry.has_value() ? json(*entry) : json()}});
+      lines.emplace_back(name, entry.has_value() ? entry->text : "(empty)");
+      width = std::max(width, name.size());
+    }
+    FreeStringList(names);
+    if (*asJson) {
+      PrintJson({{"servers", servers}});
+      return;
+    }
+    for (const auto& [name, text] : lines)
+      std::cout << std::left << std::setw(static_cast<int>(width)) << Shown(name) << "  " << Shown(text)
+                << '\n';
+    if (lines.empty()) Note("no servers in [Servers]");
+  });
+}
+
+void AddServerShow(CLI::App& server) {
+  auto name = std::make_shared<std::string>();
+  auto asJson = std::make_shared<bool>(false);
+  CLI::App* cmd =
+      server.add_subcommand("show", "Show a server's entry and the fields the library reads from it");
+  cmd->add_option("NAME", *name, "the server name (letter case ignored)")->required();
+  AddJsonFlag(cmd, asJson.get());
+  cmd->callback([name, asJson] {
+    RequireProfilePath();
+    const std::string listed = SpellingInServers(*name);
+    if (listed.empty()) Fail("no server " + *name + " in [Servers]");
+    const std::optional<EntryFacts> entry = ReadEntryFacts(listed);
+    if (*asJson) {
+      PrintJson({{"name", listed}, {"entry", entry.has_value() ? json(*entry) : json()}});
+      return;
+    }
+    std::cout << "server: " << Shown(listed) << '\n';
+    if (entry.has_value()) {
+      PrintText(*entry);
+    } else {
+      std::cout << "entry: (empty)\n";
+    }
+  });
+}
+
+// The fields server set changes; a field not given keeps what the entry holds.
+struct SetOptions {
+  std::string name;
+  std::optional<std::string> protocol;
+  std::optional<std::string> host;
+  std::optional<std::string> port;
+  std::optional<std::string> username;
+  std::optional<std::string> description;
+  bool askPassword = false;
+  bool noPassword = false;
+};
+
+void AddServerSet(CLI::App& server) {
+  auto o = std::make_shared<SetOptions>();
+  CLI::App* cmd = server.add_subcommand(
+      "set", "Change fields of a server's entry in place (the entry keeps its place; other fields stay)");
+  cmd->add_option("NAME", o->name, "the server name (letter case ignored)")->required();
+  cmd->add_option("--protocol", o->protocol, "TCP, PIPE or VXD")
+      ->transform(CLI::IsMember({"TCP", "PIPE", "VXD"}, CLI::ignore_case));
+  cmd->add_option("--host", o->host, "the host (up to 31 characters)");
+  cmd->add_option("--port", o->port, "the port (up to 15 characters)");
+  cmd->add_option("--user", o->username, "the account name (up to 63 characters)");
+  CLI::Option* ask = cmd->add_flag("--password", o->askPassword,
+                                   "ask for a new password on the terminal, twice, without echo");
+  cmd->add_flag("--no-password", o->noPassword, "remove the password")->excludes(ask);
+  cmd->add_option("--description", o->description, "free text shown in the dialog (up to 127 characters)");
+  cmd->callback([o] {
+    const std::string path = RequireProfilePath();
+    std::vector<const std::string*> given;
+    for (const std::optional<std::string>* field : {&o->host, &o->port, &o->username, &o->description})
+      if (field->has_value()) given.push_back(&field->value());
+    RequireFieldTexts(path, given);
+    if (given.empty() && !o->protocol.has_value() && !o->askPassword && !o->noPassword)
+      Fail("nothing to change: give the fields to set (see qlogin server set --help)", kExitUsage);
+    if (SpellingInServers(o->name).empty()) Fail("no server " + o->name + " in [Servers]");
+    std::string password = o->askPassword ? AskPassword() : "";
+    platform::ProfileUpdate update(path.c_str());
+    const std::string listed = SpellingInServers(o->name);
+    if (listed.empty()) Fail("no server " + o->name + " in [Servers]");
+    ConnectionEntry now;
+    ParseConnectionEntry(StoredValue(path, kServersSection, listed).c_str(), &now);
+    if (!o->askPassword && !o->noPassword) password = now.password;
+    const std::string protocol = o->protocol.value_or(now.protocol);
+    const std::string host = o->host.value_or(now.host);
+    const std::string port = o->port.value_or(now.port);
+    const std::string username = o->username.value_or(now.username);
+    const std::string description = o->description.value_or(now.description);
+    const EntryTexts fields{protocol.c_str(), host.c_str(),     port.c_str(),
+                            username.c_str(), password.c_str(), description.c_str()};
+    char entry[kEntryTextSize];
+    const EntryRefusal refused = ComposeConnectionEntry(fields, entry);
+    WipeBuffer(password.data(), password.size());
+    WipeBuffer(now.password, sizeof now.password);
+    RequireComposed(refused);
+    try {
+      WriteStep(path, kServersSection, listed, entry);
+    } catch (...) {
+      WipeBuffer(entry, sizeof entry);
+      throw;
+    }
+    WipeBuffer(entry, sizeof entry);
+    Confirm("changed server " + listed + " in [Servers] of " + path + ": " +
+            MaskedDisplayText(StoredValue(path, kServersSection, listed)));
+  });
+}
+
 }  // namespace
 
 void RegisterServerCommands(CLI::App& app) {
-  CLI::App* server = app.add_subcommand("server", "Add, remove or rename a server's entry in [Servers]");
+  CLI::App* server =
+      app.add_subcommand("server", "List, show, add, change, remove or rename the entries of [Servers]");
   server->require_subcommand(1);
   AddServerAdd(*server);
   AddServerRemove(*server);
   AddServerRename(*server);
+  AddServerList(*server);
+  AddServerShow(*server);
+  AddServerSet(*server);
 }

@@ -5,12 +5,15 @@
 #include "codec/file_signature.h"
 #include "connection/connect_string.h"
 #include "connection/resolve.h"
+#include "platform/platform.h"
 #include "state/module_state.h"
 #include "ui/dialogs.h"
 #include "ui/wipe.h"
 
 int RunGetLoginInfo(void* owner, const char* application, const char* file, uint32_t* signature,
                     char* connect, char* username, char* password) {
+  // The whole call sees one state of the profile file (a choice saved on the way is read back as saved).
+  const platform::ProfileSnapshot snapshot;
   const char* name = application != nullptr ? application : "";
   const char* path = file != nullptr ? file : "";
   uint32_t unwanted = 0;

@@ -72,6 +72,7 @@ void WalkBrontelKeys(StringList keys, const char* application, LoginDecision* de
 }  // namespace
 
 void DecideLogin(const char* application, const char* file, OneShotUse oneShot, LoginDecision* decision) {
+  const platform::ProfileSnapshot snapshot;  // every key and entry from one state of the file
   std::memset(decision, 0, sizeof(*decision));
   decision->outcome = Resolution::kNoBrontelKeys;
   decision->source = ServerKeySource::kNone;

@@ -40,6 +40,21 @@ inline constexpr uint32_t kProfileLockWaitMs = 10000;
 // not exist yet); on Windows, whose profile functions keep no lock, a named mutex orders this library's
 // own instances. When the lock cannot be had within kProfileLockWaitMs, Held() is false and the calls
 // inside go on unordered, as they would without it.
+class ProfileUpdate;
+
+// One state of the profile file for a call made of many reads (a login): while one is alive on a
+// thread, that thread's reads of a file take the parse its first read found (one status read and one
+// open), instead of looking at the file again for each value. A write by this thread drops it, so the
+// reads after take the file as the write left it. Snapshots nest; create and destroy one on one
+// thread. On Windows, whose profile functions read the file at each call, it does nothing.
+class ProfileSnapshot {
+ public:
+  ProfileSnapshot();
+  ~ProfileSnapshot();
+  ProfileSnapshot(const ProfileSnapshot&) = delete;
+  ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
+};
+
 class ProfileUpdate {
  public:
   explicit ProfileUpdate(const char* file);

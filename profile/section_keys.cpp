@@ -3,11 +3,14 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/platform.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
+#include "profile/text_routines.h"
 
 namespace {
 
@@ -107,12 +110,17 @@ StringList ListSectionKeys(const char* section, EmptyName empty) {
 
 StringList ListServerNames() {
   StringList keys = ListSectionKeys(kServersSection);
-  StringList servers = nullptr;
-  int32_t count = GetStringListCount(keys);
-  for (int32_t i = 0; i < count; ++i) {
-    // The name is added where it lies, not through a 256-byte copy, so a long name stays whole.
-    servers = AddUniqueString(servers, StringListItemText(keys, i).text());
-  }
+  const int32_t count = GetStringListCount(keys);
+  // Names are told apart by their folded text, so a section of many servers costs one pass, and the
+  // list is made at its full count. A name is taken where it lies, so a long name stays whole.
+  std::unordered_set<std::string> seen;
+  std::vector<int32_t> distinct;
+  for (int32_t i = 0; i < count; ++i)
+    if (seen.insert(FoldedText(StringListItemText(keys, i).text())).second) distinct.push_back(i);
+  StringList servers =
+      distinct.empty() ? nullptr : ResizeStringList(nullptr, static_cast<int32_t>(distinct.size()));
+  for (size_t at = 0; at < distinct.size(); ++at)
+    SetStringListItem(servers, static_cast<int32_t>(at), StringListItemText(keys, distinct[at]).text());
   FreeStringList(keys);
   return servers;
 }

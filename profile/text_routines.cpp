@@ -43,6 +43,12 @@ char* UpperCaseText(char* text) {
   return text;
 }
 
+std::string FoldedText(const char* text) {
+  std::string folded(text != nullptr ? text : "");
+  for (char& c : folded) c = FoldToUpper(c);
+  return folded;
+}
+
 bool SameTextIgnoringCase(const char* a, const char* b) {
   if (a == nullptr) a = "";
   if (b == nullptr) b = "";

@@ -59,6 +59,9 @@ namespace {
 constexpr char kUpdateMutexName[] = "Local\\qlogin32.ProfileUpdate";
 }  // namespace
 
+ProfileSnapshot::ProfileSnapshot() = default;
+ProfileSnapshot::~ProfileSnapshot() = default;
+
 ProfileUpdate::ProfileUpdate(const char*) {
   HANDLE mutex = ::CreateMutexA(nullptr, FALSE, kUpdateMutexName);
   if (mutex == nullptr) return;

@@ -18,6 +18,7 @@
 #include "platform/posix/provider/profile_outcome.h"
 #include "tests/provider/profile_outcome_print.h"
 #include "tests/provider/scoped_system_calls.h"
+#include "tests/support/child_process.h"
 #include "tests/support/provider_folder.h"
 
 namespace {
@@ -344,15 +345,12 @@ TEST_F(ProviderFiles, OwnerSurvivesARewriteByAPrivilegedWriter) {
 // Runs one write in a child process without privileges (as nobody when the tests run as root, whom
 // permissions do not stop); true when the write returned true.
 bool WritesAsUnprivilegedUser(const std::string& path) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
-    ::_exit(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path.c_str()) ? 1 : 0);
-  }
-  int status = 0;
-  EXPECT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+  const ChildOutcome write = RunInChild([&path] {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return 2;
+    return platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path.c_str()) ? 1 : 0;
+  });
+  EXPECT_TRUE(write.reported && write.value != 2);
+  return write.reported && write.value == 1;
 }
 
 TEST_F(ProviderFiles, UnwritableFolderFailsAndKeepsTheFile) {

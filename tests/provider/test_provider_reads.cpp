@@ -141,6 +141,46 @@ TEST_F(ProviderReads, AnOldUnchangedFileIsReadOnceAndChangesAreStillSeen) {
   EXPECT_EQ(Value(path_), "three");
 }
 
+int g_statuses = 0;
+int CountingStatus(int dir, const char* path, struct stat* status, int flags) {
+  ++g_statuses;
+  return platform::provider::RealSystemCalls().fstatat(dir, path, status, flags);
+}
+
+// A snapshot makes a call of many reads take one state of the file, even a file too young for the
+// cache: one status read and one open for all of them. A change made meanwhile by another writer shows
+// only after the snapshot; the thread's own write shows at once.
+TEST_F(ProviderReads, ASnapshotReadsOneStateOfTheFile) {
+  Put("[S]\nk=one\n");
+  {
+    const platform::ProfileSnapshot snapshot;
+    ScopedSystemCalls calls;
+    calls->openat = CountingOpen;
+    calls->fstatat = CountingStatus;
+    g_opens = g_statuses = 0;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Value(path_), "one");
+    EXPECT_EQ(g_opens, 1);
+    EXPECT_EQ(g_statuses, 1);
+    Put("[S]\nk=other writer\n");
+    EXPECT_EQ(Value(path_), "one");
+    {
+      const platform::ProfileSnapshot nested;
+      EXPECT_EQ(Value(path_), "one");
+    }
+    EXPECT_EQ(Value(path_), "one");
+  }
+  EXPECT_EQ(Value(path_), "other writer");
+  {
+    const platform::ProfileSnapshot snapshot;
+    EXPECT_EQ(Value(path_), "other writer");
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "own write", path_.c_str()));
+    EXPECT_EQ(Value(path_), "own write");
+    std::filesystem::remove(path_);
+    EXPECT_EQ(Value(path_), "own write");
+  }
+  EXPECT_EQ(Value(path_), "<none>");
+}
+
 // Big sections are searched through a key table from their second search on: the table must give the
 // scan's answers (first key wins, case ignored, comments and entries never match).
 TEST_F(ProviderReads, BigSectionsGiveTheSameAnswersThroughTheirKeyTable) {

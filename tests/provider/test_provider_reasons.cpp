@@ -17,6 +17,7 @@
 #include "platform/posix/provider/profile_outcome.h"
 #include "tests/provider/profile_outcome_print.h"
 #include "tests/provider/scoped_system_calls.h"
+#include "tests/support/child_process.h"
 #include "tests/support/provider_folder.h"
 
 namespace {
@@ -149,11 +150,9 @@ TEST_F(ProviderReasons, TheWriteProbeTakesNoLockAndMakesNothing) {
   {
     platform::ProfileUpdate update(path_.c_str());
     ASSERT_TRUE(update.Held());
-    pid_t child = ::fork();
-    if (child == 0) ::_exit(platform::ProbeProfileWrite(path_.c_str()) == ProfileOutcome{} ? 0 : 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the probe does not wait for the lock";
+    const ChildOutcome probe =
+        RunInChild([this] { return platform::ProbeProfileWrite(path_.c_str()) == ProfileOutcome{}; });
+    EXPECT_TRUE(probe.reported && probe.value == 1) << "the probe does not wait for the lock";
   }
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
   EXPECT_EQ(platform::ProbeProfileWrite(path_.c_str()), ProfileOutcome{Cause::kReadOnly});
@@ -171,17 +170,14 @@ TEST_F(ProviderReasons, AnUnreadableFileIsNamedSo) {
 // A file-size limit stops the write, once SIGXFSZ is ignored, and is named as such, not as a full disk.
 TEST_F(ProviderReasons, AFileSizeLimitIsNamed) {
   Put(kProfile);
-  pid_t child = ::fork();
-  if (child == 0) {
+  const ChildOutcome limited = RunInChild([this] {
     std::signal(SIGXFSZ, SIG_IGN);
     const struct rlimit limit = {8, 8};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
     const bool wrote = platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbb", path_.c_str());
-    ::_exit(!wrote && LastProfileWriteOutcome() == ProfileOutcome{Cause::kFileSizeLimit, EFBIG} ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return !wrote && LastProfileWriteOutcome() == ProfileOutcome{Cause::kFileSizeLimit, EFBIG} ? 0 : 1;
+  });
+  EXPECT_TRUE(limited.reported && limited.value == 0);
   EXPECT_EQ(Take(), kProfile);
 }
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/password_codes.h"
 #include "tests/support/profile_folder.h"
 #include "tests/support/pty_session.h"
@@ -113,17 +114,13 @@ TEST(QloginLogin, AChoiceThatCannotBeSavedLosesNoEntry) {
 
 // Runs qlogin without a terminal and gives its exit status.
 int RunQlogin(const std::vector<std::string>& args) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 1);
-    dup2(null, 2);
-    Qlogin(args)();
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const ChildOutcome outcome = RunInChild(
+      [exec = Qlogin(args)] {
+        exec();
+        return 127;  // it could not be run
+      },
+      {.quiet = true});
+  return outcome.reported ? outcome.value : outcome.exitStatus;
 }
 
 std::string Attribute(const std::string& path, const char* name) {
@@ -310,30 +307,17 @@ TEST(QloginWithoutTerminal, EndsAtOnce) {
   };
   for (const std::vector<std::string>& command : commands) {
     SCOPED_TRACE(command.front());
-    const pid_t child = fork();
-    if (child == 0) {
-      setsid();
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      Qlogin(command)();
-      _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 200 && ended == 0; ++i) {  // a hang fails after 10 s instead of blocking
-      ended = waitpid(child, &status, WNOHANG);
-      if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (ended == 0) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      FAIL() << "still waiting";
-    }
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 5);
+    // A hang fails after 10 s instead of blocking.
+    const ChildOutcome outcome = RunInChild(
+        [exec = Qlogin(command)] {
+          exec();
+          return 127;
+        },
+        {.ownSession = true, .quiet = true, .limit = std::chrono::seconds(10)});
+    ASSERT_FALSE(outcome.timedOut) << "still waiting";
+    EXPECT_FALSE(outcome.reported) << "qlogin could not be run";
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.exitStatus, 5);
     EXPECT_EQ(ReadProfile(), "[Servers]\r\nA=TCP:a\r\n");
   }
 }

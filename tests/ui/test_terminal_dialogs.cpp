@@ -12,6 +12,7 @@
 #include "connection/login_info.h"
 #include "connection/resolve.h"
 #include "state/module_state.h"
+#include "tests/support/child_process.h"
 #include "tests/support/password_codes.h"
 #include "tests/support/profile_folder.h"
 #include "tests/support/pty_session.h"
@@ -166,20 +167,9 @@ TEST(TerminalCredentials, BackgroundJobIsNotAsked) {
   const TerminalOutcome outcome = RunOnTerminal(
       [] {
         // A process of its own group: the terminal's session leader cannot leave its group itself.
-        int channel[2];
-        if (pipe(channel) != 0) return std::string("no pipe");
-        const pid_t job = fork();
-        if (job == 0) {
-          setpgid(0, 0);
-          const std::string report = CredentialsReport("Sign in");
-          (void)!write(channel[1], report.data(), report.size());
-          _exit(0);
-        }
-        close(channel[1]);
-        char report[64] = "";
-        const ssize_t got = read(channel[0], report, sizeof report - 1);
-        waitpid(job, nullptr, 0);
-        return std::string(report, got > 0 ? static_cast<size_t>(got) : 0);
+        const ChildOutcome job =
+            RunInChildReporting([] { return CredentialsReport("Sign in"); }, {.ownGroup = true});
+        return job.reported ? job.report : std::string("no report");
       },
       {});
   ASSERT_TRUE(outcome.completed) << outcome.screen;

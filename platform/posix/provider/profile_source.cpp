@@ -72,6 +72,26 @@ Cache& TheCache() {
   return cache;
 }
 
+// This thread's snapshot (see platform::ProfileSnapshot): the file its first read named, and what that
+// read found, a parse or a failure.
+struct Snapshot {
+  int depth = 0;
+  bool taken = false;
+  std::string full;
+  std::shared_ptr<const ParsedProfile> parsed;
+  ProfileOutcome why;
+};
+
+thread_local Snapshot t_snapshot;
+
+// What a read of full found, kept when this thread has a snapshot open and none taken yet.
+std::shared_ptr<const ParsedProfile> Keep(const std::string& full,
+                                          std::shared_ptr<const ParsedProfile> parsed,
+                                          const ProfileOutcome& why) {
+  if (t_snapshot.depth > 0 && !t_snapshot.taken) t_snapshot = {t_snapshot.depth, true, full, parsed, why};
+  return parsed;
+}
+
 }  // namespace
 
 bool ResolveProfilePath(const char* file, ProfilePath* out) {
@@ -138,12 +158,16 @@ ProfileOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status) {
 }
 
 std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileOutcome* why) {
+  if (t_snapshot.taken && t_snapshot.full == path.full) {
+    *why = t_snapshot.why;
+    return t_snapshot.parsed;
+  }
   Cache& cache = TheCache();
   struct stat now;
   if (Sys().fstatat(AT_FDCWD, path.full.c_str(), &now, 0) != 0) {
     const bool missing = errno == ENOENT || errno == ENOTDIR;
     *why = missing ? FailedWith(ProfileCause::kMissing, errno) : FailureOfErrno(ProfileCause::kUnreadable);
-    return nullptr;
+    return Keep(path.full, nullptr, *why);
   }
   *why = kDone;
   {
@@ -151,7 +175,7 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, Profil
     if (CacheEntry* entry = cache.Find(path.full);
         entry != nullptr && entry->parsed && SameFile(*entry, now)) {
       entry->lastUse = ++cache.clock;
-      return entry->parsed;
+      return Keep(path.full, entry->parsed, *why);
     }
   }
   struct timespec readStart {};
@@ -159,8 +183,8 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, Profil
   std::string bytes;
   struct stat status {};
   *why = ReadWholeFile(AT_FDCWD, path.full.c_str(), &bytes, &status);
-  if (*why != kDone) return nullptr;
-  auto parsed = std::make_shared<const ParsedProfile>(ParseProfile(std::move(bytes)));
+  if (*why != kDone) return Keep(path.full, nullptr, *why);
+  auto parsed = Keep(path.full, std::make_shared<const ParsedProfile>(ParseProfile(std::move(bytes))), *why);
 
   const int64_t newest = std::max(Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim));
   std::lock_guard<std::mutex> lock(cache.mutex);
@@ -181,9 +205,20 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, Profil
 }
 
 void ForgetProfile(const std::string& full) {
+  if (t_snapshot.taken && t_snapshot.full == full) t_snapshot = {t_snapshot.depth, false, "", nullptr, {}};
   Cache& cache = TheCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   if (CacheEntry* entry = cache.Find(full)) entry->parsed.reset();
 }
 
 }  // namespace platform::provider
+
+namespace platform {
+
+ProfileSnapshot::ProfileSnapshot() { ++provider::t_snapshot.depth; }
+
+ProfileSnapshot::~ProfileSnapshot() {
+  if (--provider::t_snapshot.depth == 0) provider::t_snapshot = {};
+}
+
+}  // namespace platform
