@@ -45,7 +45,8 @@ class ProfileUpdate;
 // One state of the profile file for a call made of many reads (a login): while one is alive on a
 // thread, that thread's reads of a file take the parse its first read found (one status read and one
 // open), instead of looking at the file again for each value. A write by this thread drops it, so the
-// reads after take the file as the write left it. Snapshots nest; create and destroy one on one
+// reads after take the file as the write left it, and so does a ProfileUpdate that gets the lock, so
+// the reads inside see the file as it is under the lock. Snapshots nest; create and destroy one on one
 // thread. On Windows, whose profile functions read the file at each call, it does nothing.
 class ProfileSnapshot {
  public:

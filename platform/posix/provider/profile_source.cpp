@@ -204,6 +204,10 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, Profil
   return parsed;
 }
 
+void ForgetSnapshot() {
+  if (t_snapshot.taken) t_snapshot = {t_snapshot.depth, false, "", nullptr, {}};
+}
+
 void ForgetProfile(const std::string& full) {
   if (t_snapshot.taken && t_snapshot.full == full) t_snapshot = {t_snapshot.depth, false, "", nullptr, {}};
   Cache& cache = TheCache();

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/provider/locked_profile.h"
+#include "platform/posix/provider/profile_source.h"
 
 namespace platform {
 
@@ -11,7 +12,9 @@ ProfileUpdate::ProfileUpdate(const char* file) {
   // The file the writer would lock, resolved as a write resolves it. A missing file is not locked, nor a
   // lock file made for it; the writes inside then make it as they would alone.
   auto profile = std::make_unique<provider::LockedProfile>(file, provider::WhenMissing::kLeave);
-  if (profile->Held()) lock_ = profile.release();
+  if (!profile->Held()) return;
+  provider::ForgetSnapshot();
+  lock_ = profile.release();
 }
 
 ProfileUpdate::~ProfileUpdate() { delete static_cast<provider::LockedProfile*>(lock_); }
