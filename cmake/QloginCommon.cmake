@@ -13,7 +13,10 @@ if(WIN32)
   target_link_options(ql_options INTERFACE -static -static-libgcc -static-libstdc++)
   # Keep the i686 build in SSE2 double precision: x87 extended precision changes the signature.
   target_compile_options(ql_options INTERFACE -msse2 -mfpmath=sse)
+  # No link time in the images (PE header, export directory): the same sources give the same DLL.
+  add_link_options(-Wl,--no-insert-timestamp)
 endif()
+
 if(QL_HARDEN AND NOT WIN32)
   # What dpkg-buildflags gives a Debian package: fortified calls, stack protector, full RELRO.
   target_compile_definitions(ql_options INTERFACE _FORTIFY_SOURCE=2)

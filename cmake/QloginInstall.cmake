@@ -1,17 +1,31 @@
 # Install rules and packages. Native: the runtime library, the development files and the qlogin tool,
-# as three components that CPack makes into the three Debian packages. win32: the files a Windows
-# deployer unpacks beside a client program (scripts/package.sh zips them).
+# as three components that CPack makes into the three Debian packages. Windows: the files a deployer
+# gets in the zip, each architecture's binaries in a folder of its own (x86/ or x64/), so that the
+# win32 and win64 builds install into one folder side by side (scripts/package.sh zips it, and makes
+# each architecture's installer of the files in its folder and the documents beside them).
 set(QL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 # The guide for the people who write profiles and roll the library out: the documentation every
 # package and the zip carry (the repository's README is the developers').
 set(QL_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/user-guide.md)
+# The licence, as the Debian packages' copyright file and the zip's LICENSE.txt.
+configure_file(${QL_PACKAGING_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
 
 if(WIN32)
-  set(QL_SDK_DIR sdk)
-  install(FILES $<TARGET_FILE:qlogin32> $<TARGET_FILE:qlogin32deu> ${PROJECT_SOURCE_DIR}/examples/KORVA.INI
-          ${QL_PACKAGING_DIR}/README-Windows.txt ${QL_USER_GUIDE} DESTINATION . COMPONENT windows)
-  install(FILES ${PROJECT_SOURCE_DIR}/include/qlogin32.h ${PROJECT_SOURCE_DIR}/resources/qlogin32.def
-          $<TARGET_FILE_DIR:qlogin32>/qlogin32.lib DESTINATION ${QL_SDK_DIR} COMPONENT windows)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(QL_WINDOWS_ARCH x64)
+  else()
+    set(QL_WINDOWS_ARCH x86)
+  endif()
+  # Documents for every architecture.
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/KORVA.INI ${QL_PACKAGING_DIR}/README-Windows.txt ${QL_USER_GUIDE}
+          DESTINATION . COMPONENT windows)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION . RENAME LICENSE.txt COMPONENT windows)
+  # Binaries a client loads: the installer puts them where clients find them by name.
+  install(FILES $<TARGET_FILE:qlogin32> $<TARGET_FILE:qlogin32deu> DESTINATION ${QL_WINDOWS_ARCH} COMPONENT windows)
+  # For developers of clients, in the zip only.
+  install(FILES ${PROJECT_SOURCE_DIR}/include/qlogin32.h DESTINATION sdk COMPONENT windows)
+  install(FILES ${QL_DEF_FILE} $<TARGET_FILE_DIR:qlogin32>/qlogin32.lib DESTINATION sdk/${QL_WINDOWS_ARCH}
+          COMPONENT windows)
   return()
 endif()
 
@@ -24,11 +38,13 @@ install(TARGETS qlogin32 EXPORT qlogin32Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/include/qlogin32.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 
-# pkg-config: paths relative to the .pc file's own folder, so the file is right under any prefix
-# (the packages' /usr, or whatever cmake --install --prefix names).
-file(RELATIVE_PATH QL_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
-string(REGEX REPLACE "/$" "" QL_PC_TO_PREFIX "${QL_PC_TO_PREFIX}")
-configure_file(${QL_PACKAGING_DIR}/qlogin32.pc.in ${PROJECT_BINARY_DIR}/qlogin32.pc @ONLY)
+# pkg-config: the prefix is the one the files are installed under (the packages' /usr, or whatever
+# cmake --install --prefix names), written at install time. An absolute /usr/include is the system's,
+# which pkg-config leaves out of --cflags; a path relative to the .pc file's folder would not be.
+set(QL_PC_PREFIX "@CMAKE_INSTALL_PREFIX@")
+configure_file(${QL_PACKAGING_DIR}/qlogin32.pc.in ${PROJECT_BINARY_DIR}/qlogin32.pc.in @ONLY)
+install(CODE "configure_file(${PROJECT_BINARY_DIR}/qlogin32.pc.in ${PROJECT_BINARY_DIR}/qlogin32.pc @ONLY)"
+        COMPONENT dev)
 install(FILES ${PROJECT_BINARY_DIR}/qlogin32.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 # CMake package: find_package(qlogin32) gives the imported target qlogin32::qlogin32.
@@ -59,7 +75,6 @@ add_custom_command(OUTPUT ${QL_CHANGELOG_GZ}
   COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/changelog > ${QL_CHANGELOG_GZ}
   DEPENDS ${PROJECT_BINARY_DIR}/changelog VERBATIM)
 add_custom_target(ql_changelog ALL DEPENDS ${QL_CHANGELOG_GZ})
-configure_file(${QL_PACKAGING_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
 foreach(component runtime dev tool)
   string(TOUPPER ${component} upper)
   install(FILES ${PROJECT_BINARY_DIR}/copyright ${QL_CHANGELOG_GZ}

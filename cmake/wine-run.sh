@@ -6,10 +6,7 @@
 set -u
 exe=$1; shift
 build=${QL_WINE_BUILD_DIR:-$(cd "$(dirname "$exe")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" != / ]; do cd ..; done; pwd)}
-export WINEPREFIX=$build/wineprefix
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-export WINEARCH=win32
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/wine/wine-env.sh" "$build"
 if [ ! -f "$WINEPREFIX/.ql-ready" ]; then
   echo "wine-run.sh: no Wine prefix in $build; make it with tests/wine/make-prefix.sh $build" >&2
   exit 125

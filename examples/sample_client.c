@@ -26,14 +26,18 @@ enum {
 
 static HMODULE library;
 
+/* Any function: the type a function pointer passes through between two casts (FARPROC's return type
+ * is int on x86 and INT_PTR on x64, so it cannot be cast to every export's type). */
+typedef void (*AnyFn)(void);
+
 /* GetProcAddress by ordinal, as a client that imports by number does. */
-static FARPROC Ordinal(WORD ordinal) {
+static AnyFn Ordinal(WORD ordinal) {
   FARPROC function = GetProcAddress(library, MAKEINTRESOURCEA(ordinal));
   if (function == NULL) {
     printf("QLOGIN32.%u is missing\n", (unsigned)ordinal);
     ExitProcess(1);
   }
-  return function;
+  return (AnyFn)function;
 }
 
 static void ShowCodecs(void) {

@@ -86,6 +86,10 @@ for file in $cmake_files; do
     require_program "$program" "$file"
   done
 done
+# The mingw-w64 toolchain files name their tools by the target triplet (cmake/mingw-w64.cmake).
+for triplet in $(cat $cmake_files | sed -nE 's/^set\(QL_MINGW_TRIPLET +([a-z0-9_-]+)\)/\1/p' | sort -u); do
+  for tool in gcc-posix g++-posix windres dlltool strip; do require_program "$triplet-$tool" "cmake/mingw-w64.cmake"; done
+done
 for program in $(grep -oE '"CMAKE_[A-Z]+_COMPILER": *"[^"]+"' CMakePresets.json | sed -E 's/.*: *"//; s/"$//' | sort -u); do
   require_program "$program" "CMakePresets.json"
 done

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Every test of both builds: the native build under ASan and UBSan, the win32 build under Wine.
+# Every test of the builds: the native build under ASan and UBSan, the win32 build under Wine, the win64
+# build under 64-bit Wine; the packages as users get them, and built twice to the same bytes.
 # Exits non-zero when anything fails to build or any test fails; ends with the counts of each stage,
-# read from the result files ctest writes, and one tally over both builds.
+# read from the result files ctest writes, and one tally over the ctest builds.
 set -u
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
@@ -32,7 +33,7 @@ if bash scripts/check-format.sh; then summary+=("format: clean"); else summary+=
 echo "=== dependencies: what the build files and scripts use, against scripts/install-deps.sh"
 if bash scripts/check-deps.sh; then summary+=("dependencies: all installed by install-deps.sh"); else summary+=("dependencies: MISSING from install-deps.sh"); rc=1; fi
 jobs=$(nproc)
-for preset in native win32; do
+for preset in native win32 win64; do
   echo "=== $preset: configure and build"
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j"$jobs"; then
     summary+=("$preset: BUILD FAILED")
@@ -42,7 +43,7 @@ for preset in native win32; do
   echo "=== $preset: ctest"
   junit=$PWD/build/$preset/ctest-junit.xml
   rm -f "$junit"
-  # Native tests run side by side; the win32 preset runs one Wine program at a time.
+  # Native tests run side by side; the Windows presets run one Wine program at a time.
   parallel=()
   [ "$preset" = native ] && parallel=(-j"$jobs")
   ctest --preset "$preset" "${parallel[@]}" --output-junit "$junit" || rc=1
@@ -59,6 +60,13 @@ if bash tests/package/check-packages.sh 2>&1 | tee build/packages-check.log; [ "
   summary+=("packages: $(grep -c '^ok: ' build/packages-check.log) checks passed")
 else
   summary+=("packages: FAILED")
+  rc=1
+fi
+echo "=== reproducible: the packages built again from a copy of the sources elsewhere, compared byte for byte"
+if bash tests/package/check-reproducible.sh 2>&1 | tee build/reproducible-check.log; [ "${PIPESTATUS[0]}" = 0 ]; then
+  summary+=("reproducible: $(grep -c '^ok: ' build/reproducible-check.log) packages identical")
+else
+  summary+=("reproducible: FAILED")
   rc=1
 fi
 echo "=== bench: configure and build (the benchmarks are run by hand; this keeps them compiling)"
@@ -99,7 +107,7 @@ else
 fi
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
-# One plain tally over both presets' JUnit files: "N passed, M failed".
+# One plain tally over the presets' JUnit files: "N passed, M failed".
 passed=0 failed=0
 for junit in "${junit_files[@]}"; do
   read -r p f < <(junit_tally "$junit" | head -1 | sed -E 's/.*: ([0-9]+) passed, ([0-9]+) failed.*/\1 \2/')

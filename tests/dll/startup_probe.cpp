@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -37,7 +38,7 @@ extern "C" __declspec(dllexport) int ProbeCatches(int kind) {
       case 1:
         return std::stoi("no number");  // std::invalid_argument, thrown inside the C++ runtime
       default: {
-        volatile std::size_t huge = 0x7FFFFFF0;  // more than a 32-bit process can have
+        volatile std::size_t huge = SIZE_MAX / 2;  // half the address space: more than any process can have
         ::operator delete(::operator new(huge));
         return 0;
       }

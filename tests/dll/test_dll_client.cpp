@@ -9,7 +9,9 @@
 #include <string>
 #include <type_traits>
 
+#ifdef __i386__
 #include "checked_call.h"
+#endif
 #include "qlogin32.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/guarded_buffer.h"
@@ -93,6 +95,9 @@ class DllClient : public ::testing::Test {
 std::string DllClient::profile_;
 std::string DllClient::signed_;
 
+#ifdef __i386__
+// The stack discipline of the 32-bit calling convention. x86-64 has one calling convention, in which
+// the caller removes what it pushed, so the 64-bit DLL has nothing of the kind to get wrong.
 uint32_t Arg(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 TEST_F(DllClient, FindsEveryExportByOrdinalAndByName) {
@@ -181,6 +186,7 @@ TEST_F(DllClient, EveryExportPopsItsArgumentsAtAnyStackAlignment) {
         password.GuardsIntact(), dialog_username.GuardsIntact(), dialog_code.GuardsIntact()})
     EXPECT_TRUE(intact);
 }
+#endif
 
 TEST_F(DllClient, WepReturnsOneEveryTimeAndReleasesNothing) {
   {

@@ -5,10 +5,15 @@
 #    and the linker cache; a C program built through pkg-config and one through find_package(qlogin32),
 #    both run. The packages are removed again at the end. The same through cmake --install under a
 #    prefix of its own.
-#  - the Windows zip: unpacked into an empty folder; a client compiled against its header and linked
-#    with its import library by mingw, and one linked by an MSVC-compatible linker (lld-link), run
-#    under Wine beside the packaged DLLs; both DLLs' version resources (GetFileVersionInfo) give the
-#    version qlogin --version prints.
+#  - the Windows zip: unpacked into an empty folder, its SHA256SUMS checked; for x86 and x64 each, the
+#    DLL images, a client compiled against its header and linked with its import library by mingw, and
+#    one linked by an MSVC-compatible linker (lld-link), run under Wine (a 64-bit prefix for x64) beside
+#    the packaged DLLs; both DLLs' version resources (GetFileVersionInfo) give the version qlogin
+#    --version prints.
+#  - the installers: each installed silently (msiexec /qn) into a Wine prefix of this check's own that
+#    has a KORVA.INI, a client in another folder loading qlogin32.dll by name and calling it by ordinal,
+#    the profile the same after the installation and the removal, no DLL left after the removal; an
+#    upgrade to a later version replaces the earlier one.
 # Usage: tests/package/check-packages.sh   (as root: it installs and removes the packages)
 set -u
 cd "$(dirname "$0")/../.."
@@ -23,7 +28,9 @@ passed() { echo "ok: $*"; }
 
 installed=()
 cleanup() {
-  [ ! -d "$work/wine/wineprefix" ] || bash "$root/tests/wine/stop-prefix.sh" "$work/wine"
+  for prefix_dir in "$work"/wine-*/; do
+    [ ! -d "$prefix_dir/wineprefix" ] || bash "$root/tests/wine/stop-prefix.sh" "$prefix_dir"
+  done
   [ ${#installed[@]} = 0 ] || apt-get purge -y -qq -o DPkg::Lock::Timeout=300 "${installed[@]}" >/dev/null 2>&1
   rm -rf "$work"
 }
@@ -35,7 +42,7 @@ version=$("$root/${prefix}release/cli/qlogin" --version | awk '{ print $2; exit 
 major=${version%%.*}
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 debs=("$packages"/*.deb)
-zip=$packages/qlogin32-$version-win32.zip
+zip=$packages/qlogin32-$version-windows.zip
 
 echo "=== contents"
 actual=$(
@@ -43,12 +50,16 @@ actual=$(
     dpkg-deb -c "$deb" | awk -v p="$(dpkg-deb -f "$deb" Package)" '$1 !~ /^d/ {
       path = $6; sub(/^\.\//, "", path); line = p " " path; if ($7 == "->") line = line " -> " $8; print line }'
   done
-  unzip -Z1 "$zip" | grep -v '/$' | sed 's/^/win32.zip /'
+  unzip -Z1 "$zip" | grep -v '/$' | sed 's/^/windows.zip /'
+  for msi in "$packages"/*.msi; do
+    arch=${msi%.msi} arch=${arch##*-}
+    msiinfo export "$msi" File | awk -F'\t' -v a="$arch" 'NR > 3 { n = split($3, name, "|"); print a ".msi " name[n] }'
+  done
 )
 expected=$(grep -v '^#' "$here/expected-contents.txt" |
   sed "s/@VERSION@/$version/g; s/@MAJOR@/$major/g; s/@MULTIARCH@/$multiarch/g")
 if [ "$(sort <<<"$actual")" = "$(sort <<<"$expected")" ]; then
-  passed "files and links of ${#debs[@]} Debian packages and the zip"
+  passed "files and links of ${#debs[@]} Debian packages, the zip and the installers"
 else
   problem "package contents differ from tests/package/expected-contents.txt (< expected, > built):"
   diff <(sort <<<"$expected") <(sort <<<"$actual") | grep '^[<>]' | sed 's/^/  /'
@@ -94,6 +105,11 @@ else
   problem "the pkg-config consumer did not build or run"
 fi
 [ "$(pkg-config --modversion qlogin32)" = "$version" ] || problem "pkg-config gives version $(pkg-config --modversion qlogin32)"
+# Installed under /usr, the header and the library are in the system's folders, which pkg-config leaves
+# out: no -I or -L at all.
+pc_flags=$(pkg-config --cflags --libs qlogin32 | xargs)
+[ "$pc_flags" = "-lqlogin32" ] && passed "pkg-config gives just -lqlogin32" ||
+  problem "pkg-config gives '$pc_flags', not just -lqlogin32 (paths not the system's own?)"
 if cmake -S "$here/consumer" -B "$work/by-cmake" >"$work/cmake.log" 2>&1 &&
   cmake --build "$work/by-cmake" >>"$work/cmake.log" 2>&1 && [ "$("$work/by-cmake/consumer")" = "$expected_code" ]; then
   passed "built through find_package(qlogin32) and run"
@@ -103,7 +119,7 @@ else
 fi
 
 echo "=== from source: cmake --install under another prefix"
-# The .pc file's paths are relative to its own folder, so it is right under any prefix.
+# The .pc file names the prefix it was installed under.
 source_prefix=$work/source-install
 if cmake --install "$root/${prefix}release" --prefix "$source_prefix" >"$work/install.log" 2>&1 &&
   pc_dir=$(dirname "$(find "$source_prefix" -name qlogin32.pc)") &&
@@ -121,42 +137,127 @@ echo "=== the Windows zip"
 unpacked=$work/unzipped
 mkdir "$unpacked"
 unzip -q "$zip" -d "$unpacked"
-bundle=$unpacked/qlogin32-$version-win32
+bundle=$unpacked/qlogin32-$version
 sdk=$bundle/sdk
-bash tests/dll/check_dll_image.sh i686-w64-mingw32-objdump "$bundle/qlogin32.dll" resources/qlogin32.def || fail=1
-i686-w64-mingw32-gcc -std=c99 -Wall -Wextra -Werror -I "$sdk" "$here/windows_client.c" "$sdk/qlogin32.lib" -lversion \
-  -o "$bundle/client.exe" || problem "mingw could not build a client against the zip's header and import library"
-clang --target=i686-pc-windows-msvc -ffreestanding -Wall -Werror -I "$sdk" -c "$here/msvc_client.c" -o "$work/msvc_client.obj" &&
-  lld-link /nologo /nodefaultlib /entry:ClientEntry /subsystem:console "$work/msvc_client.obj" "$sdk/qlogin32.lib" \
-    /out:"$bundle/msvc_client.exe" || problem "lld-link could not link a client with the zip's import library"
-mkdir "$work/wine"
-if bash tests/wine/make-prefix.sh "$work/wine" >"$work/wine.log" 2>&1; then
-  export QL_WINE_BUILD_DIR=$work/wine
-  report=$(cmake/wine-run.sh "$bundle/client.exe" qlogin32.dll qlogin32deu.dll)
-  [ $? = 0 ] || problem "the mingw client failed under Wine: $report"
-  cmake/wine-run.sh "$bundle/msvc_client.exe" >/dev/null
+(cd "$bundle" && sha256sum -c --quiet SHA256SUMS) && passed "the zip's SHA256SUMS match its files" ||
+  problem "the zip's SHA256SUMS do not match its files"
+# A Wine prefix of each architecture, made once and used by the zip's and the installers' checks.
+wine_prefix() {
+  mkdir -p "$work/wine-$1"
+  echo "$1" >"$work/wine-$1/wine-arch"
+  bash tests/wine/make-prefix.sh "$work/wine-$1" >"$work/wine-$1.log" 2>&1 || { cat "$work/wine-$1.log"; return 1; }
+}
+run_in() { QL_WINE_BUILD_DIR=$work/wine-$1 cmake/wine-run.sh "${@:2}"; }
+for arch in x86 x64; do
+  case $arch in
+    x86) triplet=i686-w64-mingw32 msvc=i686-pc-windows-msvc machine=x86 wine=win32 ;;
+    x64) triplet=x86_64-w64-mingw32 msvc=x86_64-pc-windows-msvc machine=x64 wine=win64 ;;
+  esac
+  echo "--- $arch"
+  binaries=$bundle/$arch
+  bash tests/dll/check_dll_image.sh --stripped "$triplet-objdump" "$binaries/qlogin32.dll" "$sdk/$arch/qlogin32.def" \
+    "$binaries/qlogin32deu.dll" || fail=1
+  "$triplet-gcc" -std=c99 -Wall -Wextra -Werror -I "$sdk" "$here/windows_client.c" "$sdk/$arch/qlogin32.lib" -lversion \
+    -o "$binaries/client.exe" || problem "mingw could not build an $arch client against the zip's header and import library"
+  clang --target=$msvc -ffreestanding -Wall -Werror -I "$sdk" -c "$here/msvc_client.c" -o "$work/msvc_client.obj" &&
+    lld-link /nologo /nodefaultlib /machine:$machine /entry:ClientEntry /subsystem:console "$work/msvc_client.obj" \
+      "$sdk/$arch/qlogin32.lib" /out:"$binaries/msvc_client.exe" ||
+    problem "lld-link could not link an $arch client with the zip's import library"
+  "$triplet-gcc" -std=c99 -Wall -Wextra -Werror "$here/ordinal_client.c" -o "$work/ordinal_client-$arch.exe" ||
+    problem "mingw could not build the $arch client that loads the library by name"
+  wine_prefix $wine || { problem "no $wine Wine prefix"; continue; }
+  report=$(run_in $wine "$binaries/client.exe" qlogin32.dll qlogin32deu.dll)
+  [ $? = 0 ] || problem "the $arch mingw client failed under Wine: $report"
+  run_in $wine "$binaries/msvc_client.exe" >/dev/null
   msvc_rc=$?
-  [ $msvc_rc = 61 ] && passed "lld-link client ran under Wine" || problem "the lld-link client exited with $msvc_rc, not 61"
+  [ $msvc_rc = 61 ] && passed "$arch lld-link client ran under Wine" || problem "the $arch lld-link client exited with $msvc_rc, not 61"
   [ "$(sed -n 's/^EncryptPswd abc=//p' <<<"$report" | tr -d '\r')" = "$expected_code" ] &&
-    passed "mingw client ran under Wine: EncryptPswd as on Linux" || problem "the mingw client's EncryptPswd: $report"
+    passed "$arch mingw client ran under Wine: EncryptPswd as on Linux" || problem "the $arch mingw client's EncryptPswd: $report"
   for dll in qlogin32.dll qlogin32deu.dll; do
     field() { sed -n "s/^$dll $1=//p" <<<"$report" | tr -d '\r'; }
     for name in FileVersion ProductVersion; do
-      [ "$(field $name)" = "$version" ] || problem "$dll $name is '$(field $name)', not $version"
+      [ "$(field $name)" = "$version" ] || problem "$arch $dll $name is '$(field $name)', not $version"
     done
-    [ "$(field Fixed)" = "$version.0" ] || problem "$dll fixed file version is '$(field Fixed)', not $version.0"
+    [ "$(field Fixed)" = "$version.0" ] || problem "$arch $dll fixed file version is '$(field Fixed)', not $version.0"
     for name in OriginalFilename InternalName; do
-      [ "$(field $name)" = "$dll" ] || problem "$dll $name is '$(field $name)'"
+      [ "$(field $name)" = "$dll" ] || problem "$arch $dll $name is '$(field $name)'"
     done
     for name in CompanyName ProductName FileDescription LegalCopyright; do
-      [ -n "$(field $name)" ] || problem "$dll has no $name"
+      [ -n "$(field $name)" ] || problem "$arch $dll has no $name"
     done
   done
-  grep -q "^qlogin32deu.dll FileVersion=$version" <<<"$report" && passed "version resources of both DLLs: $version"
-else
-  cat "$work/wine.log"
-  problem "no Wine prefix"
-fi
+  grep -q "^qlogin32deu.dll FileVersion=$version" <<<"$report" && passed "$arch version resources of both DLLs: $version"
+done
+
+echo "=== the Windows installers"
+# An installer as an admin rolls it out: installed silently into a Windows (prefix) that already has a
+# profile file, then a client in a folder of its own finds the library by name; the profile is the same
+# byte for byte after the installation and after the removal, and the removal leaves no DLL.
+# (installer, prefix, system folder of that architecture in that Windows)
+msi_cases=(
+  "x86 win32 system32"
+  "x86 win64 syswow64"
+  "x64 win64 system32"
+)
+msiexec_in() { run_in "$1" msiexec "${@:2}"; }
+windows_path() { echo "Z:${1//\//\\}"; }
+# Whether the product of an installer is installed: Windows Installer registers it for Add/Remove Programs.
+installed() {
+  local code
+  code=$(msiinfo export "$2" Property | awk -F'\t' '$1 == "ProductCode" { print $2 }' | tr -d '\r')
+  run_in "$1" reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$code" >/dev/null 2>&1
+}
+for case in "${msi_cases[@]}"; do
+  read -r arch wine folder <<<"$case"
+  msi=$packages/qlogin32-$version-$arch.msi
+  drive=$work/wine-$wine/wineprefix/drive_c
+  system=$drive/windows/$folder
+  label="$arch installer in $wine Windows"
+  [ -d "$drive" ] || { problem "$label: no prefix"; continue; }
+  profile=$drive/windows/KORVA.INI
+  printf '[Brontel]\r\nSAMPLE=ONE ; the admin'"'"'s own\r\n' >"$profile"
+  cp -p "$profile" "$work/profile-before"
+  client_dir=$drive/client-$arch
+  mkdir -p "$client_dir"
+  cp "$work/ordinal_client-${arch}.exe" "$client_dir/client.exe"
+  if ! msiexec_in "$wine" /i "$(windows_path "$msi")" /qn >"$work/msiexec.log" 2>&1; then
+    cat "$work/msiexec.log"; problem "$label: msiexec /i failed"; continue
+  fi
+  [ -f "$system/qlogin32.dll" ] && [ -f "$system/qlogin32deu.dll" ] &&
+    cmp -s "$system/qlogin32.dll" "$bundle/$arch/qlogin32.dll" && passed "$label: both DLLs in $folder" ||
+    problem "$label: the DLLs are not in $folder"
+  report=$(run_in "$wine" "$client_dir/client.exe" | tr -d '\r')
+  module=$(sed -n 's/^Module=//p' <<<"$report" | tr '[:upper:]' '[:lower:]')
+  [ "$(sed -n 's/^EncryptPswd abc=//p' <<<"$report")" = "$expected_code" ] && [[ $module == *"\\qlogin32.dll" ]] &&
+    passed "$label: a client elsewhere loads qlogin32.dll by name ($module) and calls it by ordinal" ||
+    problem "$label: the client elsewhere: $report"
+  cmp -s "$profile" "$work/profile-before" && passed "$label: the existing KORVA.INI is untouched by the installation" ||
+    problem "$label: the installation changed KORVA.INI"
+  if [ "$arch $wine" = "x86 win32" ]; then
+    # An upgrade: the same files as a later version, which replaces this one (the same upgrade code).
+    IFS=. read -r v_major v_minor v_patch <<<"$version"
+    later=$v_major.$v_minor.$((v_patch + 1))
+    cp -r "$bundle" "$work/later-bundle"
+    rm -rf "$work/later-bundle/x64" && mkdir -p "$work/later"
+    SOURCE_DATE_EPOCH=0 bash packaging/make-msi.sh "$work/later-bundle" "$later" "$work/later" >/dev/null
+    later_msi=$work/later/qlogin32-$later-$arch.msi
+    msiexec_in "$wine" /i "$(windows_path "$later_msi")" /qn >/dev/null 2>&1 || problem "$label: the upgrade to $later failed"
+    if ! installed "$wine" "$msi" && installed "$wine" "$later_msi" && cmp -s "$system/qlogin32.dll" "$bundle/$arch/qlogin32.dll"; then
+      passed "$label: $later replaced $version"
+    else
+      problem "$label: after the upgrade to $later, $version is $(installed "$wine" "$msi" || echo "not ")still installed"
+    fi
+    msi=$later_msi
+  fi
+  msiexec_in "$wine" /x "$(windows_path "$msi")" /qn >"$work/msiexec.log" 2>&1 ||
+    { cat "$work/msiexec.log"; problem "$label: msiexec /x failed"; }
+  left=$(find "$system" "$drive"/Program\ Files* -maxdepth 1 -iname 'qlogin32*')
+  [ -z "$left" ] && passed "$label: removed, no DLL and no documents left" ||
+    problem "$label: left after the removal: $left"
+  cmp -s "$profile" "$work/profile-before" && passed "$label: the existing KORVA.INI is untouched by the removal" ||
+    problem "$label: the removal changed or removed KORVA.INI"
+done
+for wine in win32 win64; do [ ! -d "$work/wine-$wine/wineprefix" ] || bash tests/wine/stop-prefix.sh "$work/wine-$wine"; done
 
 [ $fail = 0 ] && echo "packages: all checks passed" || echo "packages: FAILED"
 exit $fail

@@ -11,6 +11,7 @@
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "state/module_state.h"
+#include "tests/support/guarded_buffer.h"
 #include "tests/support/profile_folder.h"
 
 namespace {
@@ -63,10 +64,8 @@ TEST_F(ProfileValue, ReaderCleansCutsAndFillsTheDestination) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     CopyText(g_module.comment, kBefore);
-    constexpr size_t kGuard = 8;
-    char buffer[kGuard + 300 + kGuard];
-    std::memset(buffer, '#', sizeof buffer);
-    char* dest = buffer + kGuard;
+    GuardedBuffer buffer(static_cast<size_t>(row.len), '#');
+    char* dest = buffer.data();
     EXPECT_EQ(ReadProfileValue("Values", row.key, row.keepComment, dest, row.len),
               static_cast<int>(row.text.size()));
     EXPECT_EQ(std::string(dest), row.text);
@@ -76,8 +75,8 @@ TEST_F(ProfileValue, ReaderCleansCutsAndFillsTheDestination) {
     bool found = std::strcmp(row.key, "absent") != 0 && std::strcmp(row.key, "empty") != 0;
     size_t written = found ? static_cast<size_t>(row.len) : 1;
     for (size_t i = row.text.size(); i < written; ++i) EXPECT_EQ(dest[i], '\0') << "byte " << i;
-    for (size_t i = 0; i < kGuard; ++i) EXPECT_EQ(buffer[i], '#');
-    for (size_t i = kGuard + written; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], '#') << "byte " << i;
+    EXPECT_TRUE(buffer.GuardsIntact());
+    for (size_t i = written; i < buffer.size(); ++i) ASSERT_EQ(dest[i], '#') << "byte " << i;
   }
 }
 
@@ -125,7 +124,7 @@ TEST_F(ProfileValue, WriterMovesAnEntryLastAndMakesNone) {
     } else {
       RemoveProfile();
     }
-    EXPECT_EQ(WriteProfileValue("S", row.key, "new", GetProfilePath()), row.moved);
+    EXPECT_EQ(MoveProfileValueLast("S", row.key, "new", GetProfilePath()), row.moved);
     if (row.before == nullptr) {
       EXPECT_FALSE(std::ifstream(GetProfilePath()).good());
     } else {
@@ -136,7 +135,8 @@ TEST_F(ProfileValue, WriterMovesAnEntryLastAndMakesNone) {
 
 TEST_F(ProfileValue, WriterWithAnEmptyOrNullKeyChangesNothing) {
   const std::string before = ReadProfile();
-  EXPECT_TRUE(WriteProfileValue("Values", "", "x", GetProfilePath()));
-  EXPECT_TRUE(WriteProfileValue("Values", nullptr, "x", GetProfilePath()));  // would name the whole section
+  EXPECT_TRUE(MoveProfileValueLast("Values", "", "x", GetProfilePath()));
+  EXPECT_TRUE(
+      MoveProfileValueLast("Values", nullptr, "x", GetProfilePath()));  // would name the whole section
   EXPECT_EQ(ReadProfile(), before);
 }

@@ -4,12 +4,12 @@
 # Usage: make-prefix.sh BUILD_DIR
 set -u
 build=$(cd "$1" && pwd)
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh" "$build"
 log=$build/wineprefix.log
 stamp=$WINEPREFIX/.ql-ready
 # The stamp names the Wine version and the revision of the settings below: a change of either makes
 # the prefix again.
-version="$(wine --version 2>/dev/null) settings-2" || { echo "make-prefix.sh: wine is not installed"; exit 1; }
+version="$(wine --version 2>/dev/null) $WINEARCH settings-2" || { echo "make-prefix.sh: wine is not installed"; exit 1; }
 
 # A server left by an earlier, interrupted run may not be persistent, or may belong to a half-made
 # prefix: stop it first. It saves the registry as it ends.

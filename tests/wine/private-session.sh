@@ -33,4 +33,4 @@ export DISPLAY=:$(head -1 "$work/display")
 # which keeps the display it was started with.
 "$ql_session_tools/make-prefix.sh" "$ql_session_state" >"$work/prefix.log" 2>&1 ||
   { cat "$work/prefix.log"; exit 1; }
-export WINEPREFIX=$ql_session_state/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+source "$ql_session_tools/wine-env.sh" "$ql_session_state"
