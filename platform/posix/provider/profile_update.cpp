@@ -12,6 +12,10 @@
 namespace platform {
 
 ProfileUpdate::ProfileUpdate(const char* file) {
+  // The reads under the lock decide a write: they take the file as the last writer left it.
+  struct DropOnReturn {
+    ~DropOnReturn() { provider::DropSnapshot(); }
+  } dropped;
   // The file the writer would lock: the same resolution, links followed. A missing file is not locked,
   // nor a lock file made for it; the writes inside then make it as they would alone.
   provider::ProfilePath path;
