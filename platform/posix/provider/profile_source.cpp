@@ -204,12 +204,12 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, Profil
   return parsed;
 }
 
-void ForgetSnapshot() {
+void DropSnapshot() {
   if (t_snapshot.taken) t_snapshot = {t_snapshot.depth, false, "", nullptr, {}};
 }
 
 void ForgetProfile(const std::string& full) {
-  if (t_snapshot.taken && t_snapshot.full == full) t_snapshot = {t_snapshot.depth, false, "", nullptr, {}};
+  if (t_snapshot.full == full) DropSnapshot();
   Cache& cache = TheCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   if (CacheEntry* entry = cache.Find(full)) entry->parsed.reset();

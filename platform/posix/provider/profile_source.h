@@ -37,9 +37,10 @@ ProfileOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status);
 // clock tick cannot hide each other.
 std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileOutcome* why);
 
-// Drops this thread's snapshot, so that its next read takes the file as it is now: once it holds the
-// writers' lock, a read and the write that depends on it see the same, current file.
-void ForgetSnapshot();
+// Drops this thread's snapshot of the profile (platform::ProfileSnapshot), so that its next read takes
+// the file as it is now: after its own write, and under the writers' lock, whose reads must see what
+// the last writer left.
+void DropSnapshot();
 
 // Drops the cached parse of a path, after the provider has replaced the file.
 void ForgetProfile(const std::string& full);

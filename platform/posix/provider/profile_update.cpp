@@ -9,12 +9,14 @@
 namespace platform {
 
 ProfileUpdate::ProfileUpdate(const char* file) {
+  // The reads under the lock decide a write: they take the file as the last writer left it.
+  struct DropOnReturn {
+    ~DropOnReturn() { provider::DropSnapshot(); }
+  } dropped;
   // The file the writer would lock, resolved as a write resolves it. A missing file is not locked, nor a
   // lock file made for it; the writes inside then make it as they would alone.
   auto profile = std::make_unique<provider::LockedProfile>(file, provider::WhenMissing::kLeave);
-  if (!profile->Held()) return;
-  provider::ForgetSnapshot();
-  lock_ = profile.release();
+  if (profile->Held()) lock_ = profile.release();
 }
 
 ProfileUpdate::~ProfileUpdate() { delete static_cast<provider::LockedProfile*>(lock_); }
