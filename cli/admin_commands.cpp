@@ -17,6 +17,7 @@
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
+#include "platform/platform.h"
 #include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
@@ -205,6 +206,7 @@ void AddExplain(CLI::App& app) {
   cmd->add_option("APP", *application, "the application name")->required();
   AddJsonFlag(cmd, asJson.get());
   cmd->callback([application, asJson] {
+    const platform::ProfileSnapshot snapshot;  // every step from one state of the file
     ExplainReport report{
         LocateProfileFile(), {}, std::nullopt, DecideFor(*application, "", OneShotUse::kKeep, false)};
     RequireProfileRead(MissingProfile::kAllowed);
@@ -255,6 +257,7 @@ void AddServers(CLI::App& app) {
   cmd->add_option("APP", *application, "the application name");
   AddJsonFlag(cmd, asJson.get());
   cmd->callback([cmd, application, asJson] {
+    const platform::ProfileSnapshot snapshot;  // the list and every entry from one state of the file
     ServersReport report;
     if (cmd->count("APP") > 0) report.application = *application;
     StringList list = ListOfferedServers(report.application.has_value() ? application->c_str() : nullptr);

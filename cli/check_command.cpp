@@ -66,6 +66,7 @@ FileCheck CheckProfileFile(const std::string& path) {
     return check;
   }
   check.encoding = profile->encoding;
+  const platform::ProfileSnapshot snapshot;  // the library's readers see the state that was parsed
   CheckParsedProfile(path, *profile, &check.problems);
   return check;
 }

@@ -70,12 +70,25 @@ std::string UserName(uid_t uid) {
   return "user " + std::to_string(uid);
 }
 
+// A profile its group shares: a setgid folder of the file's own group (files the group's writers make
+// there stay in it), and nothing for others on either. Every program of the group must read the
+// passwords and write the file (a dialog's choice, a one-shot key) and so replace it in the folder:
+// the group's access is the point of the layout, and only others' access is a problem.
+bool SharedByItsGroup(const struct stat& file, const struct stat& dir) {
+  return (dir.st_mode & S_ISGID) != 0 && dir.st_gid == file.st_gid && (file.st_mode & S_IRWXO) == 0 &&
+         (dir.st_mode & S_IRWXO) == 0;
+}
+
 }  // namespace
 
 void CheckPasswordExposure(const std::string& path, int line, const std::string& server,
                            std::vector<CheckProblem>* out) {
   struct stat file;
   if (::stat(path.c_str(), &file) != 0) return;
+  const std::string folder = FolderOf(path);
+  struct stat dir;
+  const bool folderKnown = ::stat(folder.c_str(), &dir) == 0;
+  if (folderKnown && SharedByItsGroup(file, dir)) return;
   if ((file.st_mode & (S_IRGRP | S_IROTH)) != 0) {
     const char* who = (file.st_mode & S_IROTH) != 0 ? "every user" : "its group";
     out->push_back({line, kServersSection, server,
@@ -83,10 +96,7 @@ void CheckPasswordExposure(const std::string& path, int line, const std::string&
                         Octal(file.st_mode) + ")",
                     "chmod go-rwx " + ShellQuoted(path)});
   }
-  const std::string folder = FolderOf(path);
-  struct stat dir;
-  if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
-      (dir.st_mode & S_ISVTX) == 0) {
+  if (folderKnown && (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (dir.st_mode & S_ISVTX) == 0) {
     out->push_back({line, kServersSection, server,
                     "holds a password, and the folder " + folder + " can be written by " +
                         ((dir.st_mode & S_IWOTH) != 0 ? "every user" : "its group") + " (mode " +

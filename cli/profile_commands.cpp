@@ -15,6 +15,7 @@
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
 #include "platform/platform.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_value.h"
@@ -56,6 +57,16 @@ void AddPath(CLI::App& app) {
     for (const std::string& mistake : location.mistakes) Note(mistake);
     if (!location.mistakes.empty()) Finish(kExitFailure);
     if (!location.missingNote.empty() && !*asJson) Note(location.missingNote);
+    // The library writes the file too (a dialog's choice, a one-shot key used up); the writer itself
+    // says whether this user's write would go through.
+    if (location.kind == PathKind::kFile) {
+      const platform::ProfileOutcome write = platform::ProbeProfileWrite(location.path.c_str());
+      if (write.Failed()) {
+        Note("this user cannot write the file (" + platform::DescribeProfileOutcome(write) +
+             "): the library saves no dialog choice for this user, and a one-shot key set there would decide "
+             "every login");
+      }
+    }
   });
 }
 

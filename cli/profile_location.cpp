@@ -2,8 +2,11 @@
 #include "cli/profile_location.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -64,6 +67,19 @@ ProfileLocation InspectProfileLocation(const std::string& path, bool fromOption)
   location.exists = Exists(path);
   location.kind = KindAt(path);
   if (location.fromVariable) InspectVariable(location.variable, &location);
+  // What this user may not do at the path, for it reads there as the library does: a folder it may
+  // not enter hides the file, and a file it may not read reads as an empty profile.
+  struct stat status;
+  if (location.mistakes.empty() && !path.empty() && ::stat(path.c_str(), &status) != 0 && errno == EACCES) {
+    location.mistakes.push_back("this user may not look into the folder of the profile file (" +
+                                std::string(std::strerror(EACCES)) +
+                                "): the library reads no profile for this user");
+  } else if (location.mistakes.empty() && location.kind == PathKind::kFile &&
+             ::access(path.c_str(), R_OK) != 0) {
+    location.mistakes.push_back("this user may not read the profile file (" +
+                                std::string(std::strerror(errno)) +
+                                "): the library reads it as an empty profile for this user");
+  }
   if (location.mistakes.empty() && IsFolder(path)) {
     location.mistakes.push_back(std::string("the profile file is a folder: the library reads no ") +
                                 kProfileFileName + " there");

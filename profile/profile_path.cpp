@@ -13,7 +13,7 @@ static_assert(kProfilePathSize == kPathSize, "the module's path buffer is one pl
 
 namespace {
 
-// The Windows directory is asked with one byte less than the path buffer, as the library always did.
+// The Windows directory is asked with one byte less than the path buffer holds.
 constexpr uint32_t kWindowsDirectoryQuerySize = kPathSize - 1;
 
 }  // namespace

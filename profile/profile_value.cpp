@@ -24,12 +24,12 @@ int ReadProfileValue(const char* section, const char* key, int keepComment, char
   TrimText(work);
   auto size = static_cast<size_t>(len);
   size_t copied = CopyText(dest, size, work);
-  // Callers have always found the whole destination cleared past the text.
+  // The whole destination is cleared past the text: callers may rely on it.
   std::memset(dest + copied, 0, size - copied);
   return static_cast<int>(copied);
 }
 
-bool WriteProfileValue(const char* section, const char* key, const char* value, const char* file) {
+bool MoveProfileValueLast(const char* section, const char* key, const char* value, const char* file) {
   if (key == nullptr || key[0] == '\0') return true;
   return platform::MoveProfileKeyLast(section, key, value, file);
 }

@@ -12,4 +12,4 @@ int ReadProfileValue(const char* section, const char* key, int keepComment, char
 // MoveProfileKeyLast): what removing it and writing it again gives, with no step between that could
 // lose it. Only a key the section holds is written; an empty or null key does nothing (a null key would
 // name the whole section). False when the file could not be changed; the entry is then kept.
-bool WriteProfileValue(const char* section, const char* key, const char* value, const char* file);
+bool MoveProfileValueLast(const char* section, const char* key, const char* value, const char* file);

@@ -41,7 +41,7 @@ void DescribeServer(const char* name, char* description) {
 bool AcceptServerChoice(const char* name) {
   bool moved = true;
   if (name[0] != '\0' && !EntryIsLongerThanValue(name)) {
-    moved = WriteProfileValue(kServersSection, name, g_module.exchange, GetProfilePath());
+    moved = MoveProfileValueLast(kServersSection, name, g_module.exchange, GetProfilePath());
   }
   SplitComment(g_module.exchange);
   return moved;

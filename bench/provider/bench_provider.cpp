@@ -1,6 +1,6 @@
 // Reading one value and listing a section's keys in profiles of 10 to 10,000 keys: the provider vs
 // the floor (one open, read and close of the file) vs inih reading the same file; one key rewritten,
-// and one moved last (in one replacement, and as the delete and write it once was), vs the floor of
+// and one moved last (in one replacement, and as a delete and a write, to compare), vs the floor of
 // read, write, fsync and rename.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

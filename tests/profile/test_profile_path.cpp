@@ -155,7 +155,7 @@ int FaultsOfFirstAccess(FirstKorvaIni first) {
   if (expected.empty()) {  // no profile file: defaults in, nothing out, nothing kept anywhere
     check(GetTarvoProfileInt("S", "key", 7) == 7, "a number was read");
     check(ListSectionKeys("S") == nullptr, "keys were listed");
-    WriteProfileValue("S", "key", "changed", GetProfilePath());
+    MoveProfileValueLast("S", "key", "changed", GetProfilePath());
     check(ReadFileBytes(laterFile) == laterBytes, "the later folder's file changed");
     check(ReadProfile() == "[S]\r\nkey=first\r\n", "the first folder's file changed");
     check(ReadProfileValue("S", "key", 0, value, sizeof value) == 0, "a written value was kept");

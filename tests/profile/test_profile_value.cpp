@@ -11,6 +11,7 @@
 #include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "state/module_state.h"
+#include "tests/support/guarded_buffer.h"
 #include "tests/support/profile_folder.h"
 
 namespace {
@@ -63,10 +64,8 @@ TEST_F(ProfileValue, ReaderCleansCutsAndFillsTheDestination) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     CopyText(g_module.comment, kBefore);
-    constexpr size_t kGuard = 8;
-    char buffer[kGuard + 300 + kGuard];
-    std::memset(buffer, '#', sizeof buffer);
-    char* dest = buffer + kGuard;
+    GuardedBuffer buffer(static_cast<size_t>(row.len), '#');
+    char* dest = buffer.data();
     EXPECT_EQ(ReadProfileValue("Values", row.key, row.keepComment, dest, row.len),
               static_cast<int>(row.text.size()));
     EXPECT_EQ(std::string(dest), row.text);
@@ -76,8 +75,8 @@ TEST_F(ProfileValue, ReaderCleansCutsAndFillsTheDestination) {
     bool found = std::strcmp(row.key, "absent") != 0 && std::strcmp(row.key, "empty") != 0;
     size_t written = found ? static_cast<size_t>(row.len) : 1;
     for (size_t i = row.text.size(); i < written; ++i) EXPECT_EQ(dest[i], '\0') << "byte " << i;
-    for (size_t i = 0; i < kGuard; ++i) EXPECT_EQ(buffer[i], '#');
-    for (size_t i = kGuard + written; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], '#') << "byte " << i;
+    EXPECT_TRUE(buffer.GuardsIntact());
+    for (size_t i = written; i < buffer.size(); ++i) ASSERT_EQ(dest[i], '#') << "byte " << i;
   }
 }
 
@@ -107,17 +106,15 @@ TEST_F(ProfileValue, WriterMovesAnEntryLastAndMakesNone) {
       {"a key the section does not hold is not written", "[S]\r\na=1\r\n", "q", nullptr},
       {"nor a section the file does not have", "[T]\r\na=1\r\n", "a", nullptr},
       {"nor a file", nullptr, "a", nullptr},
-#ifdef _WIN32
-      // Windows' own functions would give the second line the new value: the move is refused instead.
+      // Moved last, the first line would no longer be the one a read gives (on Windows the system's own
+      // functions would give the second line the new value): the move is refused in both builds.
       {"a key listed twice stays as it is", "[S]\r\nb=1\r\nx=2\r\nb=3\r\n", "b", nullptr, false},
-#else
+#ifndef _WIN32
       // Windows puts it there too; Wine, which the Windows build is tested under, rewrites the whole
       // file (its blank lines gone, a new key after the comments), as the provider's differential
       // table marks.
       {"before the section's trailing comment and blank line", "[S]\r\na=1\r\nb=2\r\n;c\r\n\r\n[T]\r\n", "a",
        "[S]\r\nb=2\r\na=new\r\n;c\r\n\r\n[T]\r\n"},
-      {"of a key listed twice the first line moves, the second stays", "[S]\r\nb=1\r\nx=2\r\nb=3\r\n", "b",
-       "[S]\r\nx=2\r\nb=3\r\nb=new\r\n"},
 #endif
   };
   for (const Row& row : rows) {
@@ -127,7 +124,7 @@ TEST_F(ProfileValue, WriterMovesAnEntryLastAndMakesNone) {
     } else {
       RemoveProfile();
     }
-    EXPECT_EQ(WriteProfileValue("S", row.key, "new", GetProfilePath()), row.moved);
+    EXPECT_EQ(MoveProfileValueLast("S", row.key, "new", GetProfilePath()), row.moved);
     if (row.before == nullptr) {
       EXPECT_FALSE(std::ifstream(GetProfilePath()).good());
     } else {
@@ -138,7 +135,8 @@ TEST_F(ProfileValue, WriterMovesAnEntryLastAndMakesNone) {
 
 TEST_F(ProfileValue, WriterWithAnEmptyOrNullKeyChangesNothing) {
   const std::string before = ReadProfile();
-  EXPECT_TRUE(WriteProfileValue("Values", "", "x", GetProfilePath()));
-  EXPECT_TRUE(WriteProfileValue("Values", nullptr, "x", GetProfilePath()));  // would name the whole section
+  EXPECT_TRUE(MoveProfileValueLast("Values", "", "x", GetProfilePath()));
+  EXPECT_TRUE(
+      MoveProfileValueLast("Values", nullptr, "x", GetProfilePath()));  // would name the whole section
   EXPECT_EQ(ReadProfile(), before);
 }
