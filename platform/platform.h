@@ -24,9 +24,10 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 
 // Moves key to the end of section's keys with value, as one change of the file: the key's line (the
 // first one, the one a read gives) goes, and key=value is written after the section's last key line;
-// every other line stays, other lines of the same name included. A section without the key is left as
-// it is: only an entry that exists is moved. True when the file holds the moved entry or had none to
-// move; false when it could not be changed (the entry then stays where it was, see each platform).
+// every other line stays. A section without the key is left as it is: only an entry that exists is
+// moved. A key the section lists twice is not moved either (the line moved last would no longer be the
+// one a read gives). True when the file holds the moved entry or had none to move; false when it could
+// not be changed or lists the key twice (the entry then stays where it was, see each platform).
 bool MoveProfileKeyLast(const char* section, const char* key, const char* value, const char* file);
 
 // The longest a writer of the profile waits for another to finish before it gives up.
@@ -44,7 +45,8 @@ class ProfileUpdate;
 // One state of the profile file for a call made of many reads (a login): while one is alive on a
 // thread, that thread's reads of a file take the parse its first read found (one status read and one
 // open), instead of looking at the file again for each value. A write by this thread drops it, so the
-// reads after take the file as the write left it. Snapshots nest; create and destroy one on one
+// reads after take the file as the write left it, and so does a ProfileUpdate that gets the lock, so
+// the reads inside see the file as it is under the lock. Snapshots nest; create and destroy one on one
 // thread. On Windows, whose profile functions read the file at each call, it does nothing.
 class ProfileSnapshot {
  public:

@@ -1,6 +1,7 @@
 // qlogin check and qlogin servers on a profile of N application keys in [Brontel] and N servers in
 // [Servers] (N = 1,000, 10,000, 100,000): the time of one run of the tool, start to exit. The work
-// should grow about linearly with N: ten times the keys, about ten times the time.
+// should grow about linearly with N: ten times the keys, about ten times the time. The time is the wall
+// clock's (the work is the child's, which the benchmark's own CPU time does not see).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -85,7 +86,19 @@ void BM_Servers(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_Check)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_Servers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Check)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity();
+BENCHMARK(BM_Servers)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity();
 
 }  // namespace

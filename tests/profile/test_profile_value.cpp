@@ -106,17 +106,15 @@ TEST_F(ProfileValue, WriterMovesAnEntryLastAndMakesNone) {
       {"a key the section does not hold is not written", "[S]\r\na=1\r\n", "q", nullptr},
       {"nor a section the file does not have", "[T]\r\na=1\r\n", "a", nullptr},
       {"nor a file", nullptr, "a", nullptr},
-#ifdef _WIN32
-      // Windows' own functions would give the second line the new value: the move is refused instead.
+      // Moved last, the first line would no longer be the one a read gives (on Windows the system's own
+      // functions would give the second line the new value): the move is refused in both builds.
       {"a key listed twice stays as it is", "[S]\r\nb=1\r\nx=2\r\nb=3\r\n", "b", nullptr, false},
-#else
+#ifndef _WIN32
       // Windows puts it there too; Wine, which the Windows build is tested under, rewrites the whole
       // file (its blank lines gone, a new key after the comments), as the provider's differential
       // table marks.
       {"before the section's trailing comment and blank line", "[S]\r\na=1\r\nb=2\r\n;c\r\n\r\n[T]\r\n", "a",
        "[S]\r\nb=2\r\na=new\r\n;c\r\n\r\n[T]\r\n"},
-      {"of a key listed twice the first line moves, the second stays", "[S]\r\nb=1\r\nx=2\r\nb=3\r\n", "b",
-       "[S]\r\nx=2\r\nb=3\r\nb=new\r\n"},
 #endif
   };
   for (const Row& row : rows) {

@@ -8,7 +8,10 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/posix/provider/file_replace.h"
@@ -150,6 +153,68 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
       char origin[8] = {};
       EXPECT_EQ(::getxattr(path_.c_str(), "user.origin", origin, sizeof origin), 3);
     }
+  }
+}
+
+ssize_t ReadLinkFails(int, const char*, char*, size_t) { return errno = EIO, -1; }
+int ExchangeFails(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  if (flags & RENAME_EXCHANGE) return errno = EXDEV, -1;
+  return RealSystemCalls().renameat2(fromDir, from, toDir, to, flags);
+}
+int LookFails(int, const char*, struct stat*, int) { return errno = EIO, -1; }
+
+// The steps of a write through a link, and of a lock file put in the place of one the writers would not
+// have made (here a FIFO), each meet a failure: the write says why, the profile, the link and the
+// planted FIFO stay as they were, no temporary is left, and the next write goes through.
+TEST_F(ProviderFiles, AFailureAtAnyStepOfALinkOrALockFileReplacementChangesNothing) {
+  const std::string real = folder_ + "/real";
+  ASSERT_EQ(::mkdir(real.c_str(), 0700), 0);
+  const std::string target = real + "/KORVA.INI";
+  const std::string lock = real + "/.KORVA.INI.lock";
+  ASSERT_EQ(::symlink("real/KORVA.INI", path_.c_str()), 0);
+  const long planter = ::geteuid() == 0 ? kNobody : ::geteuid();
+  const FaultCase kSteps[] = {
+      {"the link cannot be read",
+       [](SystemCalls& s) { s.readlinkat = ReadLinkFails; },
+       {Cause::kSystemError, EIO}},
+      {"the name cannot be looked at",
+       [](SystemCalls& s) { s.fstatat = LookFails; },
+       {Cause::kSystemError, EIO}},
+      {"the fresh lock file cannot be made",
+       [](SystemCalls& s) { s.openat = OpenTempFails; },
+       {Cause::kFolderNotWritable, EACCES}},
+      {"the fresh lock file cannot be locked",
+       [](SystemCalls& s) { s.lock = LockFails; },
+       {Cause::kSystemError, ENOLCK}},
+      {"the exchange with the planted name fails",
+       [](SystemCalls& s) { s.renameat2 = ExchangeFails; },
+       {Cause::kForeignLockFile, EXDEV, planter, ".KORVA.INI.lock"}},
+  };
+  for (const FaultCase& fault : kSteps) {
+    SCOPED_TRACE(fault.label);
+    Put(target, kBefore);
+    ::unlink(lock.c_str());
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(lock.c_str(), kNobody, kNobody), 0);
+    }
+    {
+      ScopedSystemCalls calls;
+      fault.inject(*calls);
+      EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+      EXPECT_EQ(platform::LastProfileWriteOutcome(), fault.reason);
+    }
+    EXPECT_EQ(Take(target), kBefore);
+    struct stat planted {};
+    ASSERT_EQ(::lstat(lock.c_str(), &planted), 0);
+    EXPECT_TRUE(S_ISFIFO(planted.st_mode));
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(real)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{".KORVA.INI.lock", "KORVA.INI"})) << "no temporary is left";
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+    EXPECT_EQ(Take(target), "; keep\n[Brontel]\nMServer=b\n");
+    ASSERT_EQ(::lstat(lock.c_str(), &planted), 0);
+    EXPECT_TRUE(S_ISREG(planted.st_mode));
   }
 }
 
@@ -382,9 +447,9 @@ ssize_t WriteSomeThenStop(int fd, const void* buffer, size_t bytes) {
   for (;;) ::pause();
 }
 
-// Under the writers' lock no other writer is mid-write, so every temporary of the file is left over,
-// whatever process id it names: here that of a writer killed and not yet reaped, which is still taken,
-// and that of a process that is alive.
+// Under the writers' lock no other writer is mid-write, so every temporary of the file is left over:
+// here that of a writer killed and not yet reaped, one under another tag, and one under the names of an
+// earlier writer (process id and serial number) of a process that is alive.
 TEST_F(ProviderFiles, TemporariesOfKilledWritersAreRemoved) {
   Put(kBefore);
   int ready[2];
@@ -405,11 +470,13 @@ TEST_F(ProviderFiles, TemporariesOfKilledWritersAreRemoved) {
   siginfo_t info{};
   ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(writer), &info, WEXITED | WNOWAIT), 0);  // dead, not reaped
   using platform::provider::TempName;
-  const std::string liveTemp = TempName("KORVA.INI", 1, 3);
-  const std::string otherFile = TempName("OTHER.INI", writer, 1);  // another profile's
+  const std::string liveTemp = TempName("KORVA.INI", 0x0123456789abcdef);
+  const std::string earlierWriters = ".KORVA.INI.tmp.1.3";
+  const std::string otherFile = TempName("OTHER.INI", 0x0123456789abcdef);  // another profile's
   const std::string notOurs = ".KORVA.INI.tmp.x.1";
-  for (const std::string& name : {liveTemp, otherFile, notOurs}) Put(folder_ + "/" + name, "half a fi");
-  ASSERT_EQ(Others().size(), 4u) << "the killed writer's temporary is there";
+  for (const std::string& name : {liveTemp, earlierWriters, otherFile, notOurs})
+    Put(folder_ + "/" + name, "half a fi");
+  ASSERT_EQ(Others().size(), 5u) << "the killed writer's temporary is there";
 
   EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
   std::vector<std::string> left = Others();

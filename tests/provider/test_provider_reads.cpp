@@ -179,6 +179,15 @@ TEST_F(ProviderReads, ASnapshotReadsOneStateOfTheFile) {
     EXPECT_EQ(Value(path_), "own write");
   }
   EXPECT_EQ(Value(path_), "<none>");
+  // Reads under the writers' lock decide a write: they see what another writer left meanwhile.
+  Put("[S]\nk=before\n");
+  {
+    const platform::ProfileSnapshot snapshot;
+    EXPECT_EQ(Value(path_), "before");
+    Put("[S]\nk=other writer\n");
+    const platform::ProfileUpdate update(path_.c_str());
+    EXPECT_EQ(Value(path_), "other writer");
+  }
 }
 
 // Big sections are searched through a key table from their second search on: the table must give the

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "platform/platform.h"
+#include "platform/posix/provider/profile_lines.h"
 #include "platform/posix/provider/profile_outcome.h"
 #include "tests/provider/profile_outcome_print.h"
 #include "tests/provider/scoped_system_calls.h"
@@ -179,6 +181,72 @@ TEST_F(ProviderReasons, AFileSizeLimitIsNamed) {
   EXPECT_EQ(Take(), kProfile);
 }
 
+// Writes whose result would read differently from what they mean are refused and change nothing: a
+// file that would grow past what a read accepts (then no read, and no later write, would work), and a
+// move of a name the section lists twice (the line moved last would no longer be the one a read gives).
+TEST_F(ProviderReasons, AWriteThatWouldSpoilWhatReadsGiveIsRefused) {
+  std::string nearTheLimit = "[Servers]\nPROD=TCP:a,1\n;";
+  nearTheLimit.resize(platform::provider::kMaxProfileBytes - 10, 'x');
+  nearTheLimit.back() = '\n';
+  struct Refusal {
+    const char* label;
+    std::string before;
+    std::function<bool(const char* file)> write;
+    Cause cause;
+  };
+  const Refusal kRefusals[] = {
+      {"30 bytes more than a read accepts", nearTheLimit,
+       [](const char* file) {
+         return platform::WritePrivateProfileStringA("Servers", "DEV", "TCP:dev,1234567890", file);
+       },
+       Cause::kTooLarge},
+      {"a name listed twice moved last", "[Servers]\nPROD=TCP:a,1\nDEV=TCP:d,3\nPROD=TCP:b,2\n",
+       [](const char* file) { return platform::MoveProfileKeyLast("Servers", "prod", "TCP:a,1", file); },
+       Cause::kKeyListedTwice},
+  };
+  for (const Refusal& row : kRefusals) {
+    SCOPED_TRACE(row.label);
+    Put(row.before);
+    struct stat before {};
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    EXPECT_FALSE(row.write(path_.c_str()));
+    EXPECT_EQ(LastProfileWriteOutcome(), ProfileOutcome{row.cause});
+    // The same file, untouched (its bytes are not compared: a whole read of 64 MiB is slow here).
+    struct stat after {};
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(std::tie(after.st_ino, after.st_size, after.st_mtim.tv_sec, after.st_mtim.tv_nsec),
+              std::tie(before.st_ino, before.st_size, before.st_mtim.tv_sec, before.st_mtim.tv_nsec));
+    char value[16] = "";
+    platform::GetPrivateProfileStringA("Servers", "PROD", "", value, sizeof value, path_.c_str());
+    EXPECT_STREQ(value, "TCP:a,1");
+  }
+}
+
+// What a person is told names the cause, the file it concerns and the user who owns it; a bare system
+// error is the system's own words.
+TEST(ProviderOutcomeTexts, NameTheCauseTheFileAndItsOwner) {
+  struct Row {
+    ProfileOutcome outcome;
+    const char* text;
+  };
+  const Row kRows[] = {
+      {{Cause::kForeignLockFile, 0, 65534, ".KORVA.INI.lock"},
+       "its lock file is not one the writers made, and only the profile's owner or root may replace it "
+       "(.KORVA.INI.lock), owned by nobody (uid 65534)"},
+      {{Cause::kLockFileUnopened, EACCES, -1, ".KORVA.INI.lock"},
+       "its lock file cannot be opened for writing (.KORVA.INI.lock): Permission denied"},
+      {{Cause::kNotOwner, 0, 0},
+       "owned by another user: only its owner or root may rewrite it (a rewrite would change its owner), "
+       "owned by root (uid 0)"},
+      {{Cause::kFileSizeLimit, EFBIG}, "over this process's file-size limit (ulimit -f): File too large"},
+      {{Cause::kSystemError, EIO}, "Input/output error"},
+  };
+  for (const Row& row : kRows) EXPECT_EQ(platform::DescribeProfileOutcome(row.outcome), row.text);
+  // The texts of refused access say it already: the same for root (no errno) and any other user.
+  EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kReadOnly, EACCES}),
+            platform::DescribeProfileOutcome({Cause::kReadOnly}));
+}
+
 TEST(ProviderNames, NamesThatReadBackAsSomethingElseAreTold) {
   struct Row {
     const char* section;
@@ -201,14 +269,6 @@ TEST(ProviderNames, NamesThatReadBackAsSomethingElseAreTold) {
     SCOPED_TRACE(std::string(row.section) + " / " + row.key);
     EXPECT_EQ(platform::CheckNamesReadBack(row.section, row.key).cause, row.cause);
   }
-}
-
-// The texts themselves are pinned by the tool's transcripts; here, what they are made of.
-TEST(ProviderNames, TextsAreTheSystemsWordsOrTheCausesOwn) {
-  EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kSystemError, EIO}), std::strerror(EIO));
-  // The texts of refused access say it already: the same for root (no errno) and any other user.
-  EXPECT_EQ(platform::DescribeProfileOutcome({Cause::kReadOnly, EACCES}),
-            platform::DescribeProfileOutcome({Cause::kReadOnly}));
 }
 
 }  // namespace

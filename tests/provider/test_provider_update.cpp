@@ -20,8 +20,10 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/provider/lock_file.h"
+#include "platform/posix/provider/locked_profile.h"
 #include "platform/posix/provider/profile_outcome.h"
-#include "platform/posix/provider/writer_lock.h"
+#include "tests/provider/holder.h"
 #include "tests/provider/profile_outcome_print.h"
 #include "tests/provider/scoped_system_calls.h"
 #include "tests/support/provider_folder.h"
@@ -44,43 +46,6 @@ bool LockFree(const std::string& lockPath) {
   EXPECT_TRUE(free || error == EAGAIN);
   return free;
 }
-
-// Runs body in a child process, which reports on a pipe when it holds what it takes and then keeps it
-// until the parent closes its end of a second pipe.
-class Holder {
- public:
-  template <typename Body>
-  explicit Holder(Body body) {
-    int ready[2];
-    int release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(release[1]);
-      const char held = body() ? 'y' : 'n';
-      (void)!::write(ready[1], &held, 1);
-      char byte;
-      (void)!::read(release[0], &byte, 1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    char held = 'n';
-    holding_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
-    ::close(ready[0]);
-    release_ = release[1];
-  }
-  ~Holder() {
-    ::close(release_);
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-  }
-  bool Holding() const { return holding_; }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool holding_ = false;
-};
 
 int g_lockTries = 0;
 int CountedLock(int fd, int command, struct flock* range) {
@@ -354,13 +319,12 @@ TEST_F(ProviderUpdate, AWriterHeldOffPastTheLimitFailsAndSaysWhy) {
 // A writer making a profile that does not exist yet holds the lock too: another writer that would make
 // it waits, fails after the limit and makes nothing.
 TEST_F(ProviderUpdate, WritersOfAProfileNotYetMadeExcludeEachOther) {
-  const std::string folder = folder_;
+  const std::string path = path_;
   std::optional<Holder> writer;
-  writer.emplace([&folder] {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  writer.emplace([&path] {
     static auto* lock =
-        new platform::provider::WriterLock(dir, "KORVA.INI", platform::provider::WhenMissing::kLock);
-    return lock->Outcome() == platform::provider::LockOutcome::kMissing;
+        new platform::provider::LockedProfile(path.c_str(), platform::provider::WhenMissing::kLock);
+    return lock->Held() && !lock->Exists();
   });
   ASSERT_TRUE(writer->Holding());
   EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));

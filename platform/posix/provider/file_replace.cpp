@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,16 +29,36 @@ std::string TempPrefix(std::string_view name) {
   return prefix;
 }
 
-// Whether a folder entry is a temporary of name: the prefix, a process id, '.', a serial number.
+// The hexadecimal digits of a temporary's tag.
+constexpr size_t kTagDigits = 16;
+// Names tried before giving up: only a planted name is ever taken, and each try draws a fresh one.
+constexpr int kTempTries = 16;
+
+// Whether a folder entry is a temporary of name: the prefix and a tag of 16 hexadecimal digits, or the
+// prefix, a process id, '.' and a serial number (the names of an earlier writer).
 bool IsTemp(std::string_view entry, std::string_view prefix) {
   if (entry.substr(0, prefix.size()) != prefix) return false;
   entry.remove_prefix(prefix.size());
+  if (entry.size() == kTagDigits && entry.find_first_not_of("0123456789abcdef") == std::string_view::npos)
+    return true;
   long pid = 0;
   auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), pid);
   if (error != std::errc() || end == entry.data() + entry.size() || *end != '.' || pid <= 0) return false;
   unsigned long serial = 0;
   auto [last, serialError] = std::from_chars(end + 1, entry.data() + entry.size(), serial);
   return serialError == std::errc() && last == entry.data() + entry.size();
+}
+
+// 64 bits nobody can foresee: from the kernel's random source, or, where it cannot give them, from the
+// clock, the process and a counter (still unique in this process, and tried exclusively anyway).
+uint64_t UnforeseeableTag() {
+  uint64_t tag = 0;
+  if (::getrandom(&tag, sizeof tag, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof tag)) return tag;
+  static std::atomic<uint64_t> serial{0};
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return (static_cast<uint64_t>(now.tv_nsec) << 32) ^ static_cast<uint64_t>(now.tv_sec) ^
+         (static_cast<uint64_t>(::getpid()) << 16) ^ (++serial * 0x9E3779B97F4A7C15u);
 }
 
 ProfileOutcome WriteAll(int fd, std::string_view bytes) {
@@ -50,14 +72,16 @@ ProfileOutcome WriteAll(int fd, std::string_view bytes) {
   return kDone;
 }
 
-// The old file's owner (where the writer may give it), extended attributes and exact mode, past the
-// umask. Owner first: a change of owner clears setuid bits. The mode last: setting an access ACL sets
-// the group bits, which the old mode then gives back as they were.
+// The old file's owner and group, extended attributes and exact mode, past the umask. Owner first: a
+// change of owner clears setuid bits. The mode last: setting an access ACL sets the group bits, which
+// the old mode then gives back as they were. An owner or group this writer may not give fails the write
+// rather than change the file's.
 ProfileOutcome TakeOverMetadata(int from, int to, const struct stat& old) {
   struct stat made;
-  if (Sys().fstat(to, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
-    Sys().fchown(to, old.st_uid, old.st_gid);
-  }
+  if (Sys().fstat(to, &made) != 0) return FailureOfErrno();
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      Sys().fchown(to, old.st_uid, old.st_gid) != 0)
+    return {ProfileCause::kOwnerNotKept, errno, static_cast<long>(old.st_uid)};
   if (!CopyExtendedAttributes(from, to) || Sys().fchmod(to, old.st_mode & kModeBits) != 0)
     return FailureOfErrno();
   return kDone;
@@ -76,10 +100,21 @@ int PutInPlace(int folder, const std::string& temp, const std::string& name, boo
 
 }  // namespace
 
-std::string TempName(std::string_view name, long pid, unsigned long n) {
+std::string TempName(std::string_view name, uint64_t tag) {
   std::string temp = TempPrefix(name);
-  temp.append(std::to_string(pid)).append(".").append(std::to_string(n));
-  return temp;
+  char digits[kTagDigits + 1];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(tag));
+  return temp.append(digits);
+}
+
+int MakeTemp(int folder, std::string_view name, int flags, mode_t mode, std::string* temp) {
+  for (int tries = 0; tries < kTempTries; ++tries) {
+    *temp = TempName(name, UnforeseeableTag());
+    const int fd =
+        Sys().openat(folder, temp->c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 void RemoveStaleTemps(int folder, std::string_view name) {
@@ -100,25 +135,26 @@ void RemoveStaleTemps(int folder, std::string_view name) {
   for (const std::string& temp : stale) Sys().unlinkat(folder, temp.c_str(), 0);
 }
 
-ProfileOutcome ReplaceFile(int folder, const std::string& name, std::string_view bytes, WriterLock* lock,
-                           const struct stat* old, bool* raced) {
-  static std::atomic<unsigned long> serial{0};
+ProfileOutcome ReplaceFile(int folder, const std::string& name, std::string_view bytes, int old,
+                           const struct stat* oldStatus, int* made, bool* raced) {
   *raced = false;
-  const std::string temp = TempName(name, ::getpid(), ++serial);
-  const mode_t mode = lock != nullptr ? (old->st_mode & kModeBits) : kNewFileMode;
+  *made = -1;
+  const bool replace = old >= 0;
+  const mode_t mode = replace ? (oldStatus->st_mode & kModeBits) : kNewFileMode;
   // Open for reading too: a next write that shares the lock reads the file through this descriptor.
-  int fd = Sys().openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  std::string temp;
+  int fd = MakeTemp(folder, name, O_RDWR, mode, &temp);
   if (fd < 0) return FailureOfErrno(ProfileCause::kFolderNotWritable);
   ProfileOutcome failure = kDone;
-  if (lock != nullptr) failure = TakeOverMetadata(lock->File(), fd, *old);
+  if (replace) failure = TakeOverMetadata(old, fd, *oldStatus);
   if (failure == kDone) failure = WriteAll(fd, bytes);
   if (failure == kDone && Sys().fsync(fd) != 0) failure = FailureOfErrno();
-  struct stat made;
-  if (failure == kDone && Sys().fstat(fd, &made) != 0) failure = FailureOfErrno();
-  if (failure == kDone && PutInPlace(folder, temp, name, lock != nullptr) != 0) {
+  struct stat written;
+  if (failure == kDone && Sys().fstat(fd, &written) != 0) failure = FailureOfErrno();
+  if (failure == kDone && PutInPlace(folder, temp, name, replace) != 0) {
     // Without an old file, a name taken meanwhile, or a temporary removed by a writer that locked the
     // file meanwhile, means that another writer came first.
-    *raced = lock == nullptr && (errno == EEXIST || errno == ENOENT);
+    *raced = !replace && (errno == EEXIST || errno == ENOENT);
     failure = FailureOfErrno(ProfileCause::kFolderNotWritable);
   }
   if (failure != kDone) {
@@ -126,8 +162,8 @@ ProfileOutcome ReplaceFile(int folder, const std::string& name, std::string_view
     Sys().unlinkat(folder, temp.c_str(), 0);
     return failure;
   }
-  if (lock != nullptr) {
-    lock->Adopt(fd);
+  if (replace) {
+    *made = fd;
   } else {
     Sys().close(fd);
   }

@@ -58,6 +58,8 @@ const char* ProfileCauseText(ProfileCause cause) {
     case ProfileCause::kNotOwner:
       return "owned by another user: only its owner or root may rewrite it (a rewrite would change its "
              "owner)";
+    case ProfileCause::kOwnerNotKept:
+      return "its owner and group cannot be kept by this user (a rewrite would change them)";
     case ProfileCause::kHardLinks:
       return "the file has other hard links (a rewrite would cut them off)";
     case ProfileCause::kDiskFull:
@@ -66,6 +68,8 @@ const char* ProfileCauseText(ProfileCause cause) {
       return "over this process's file-size limit (ulimit -f)";
     case ProfileCause::kLocked:
       return "profile locked by another process";
+    case ProfileCause::kLockFileUnopened:
+      return "its lock file cannot be opened for writing";
     case ProfileCause::kForeignLockFile:
       return "its lock file is not one the writers made, and only the profile's owner or root may "
              "replace it";

@@ -27,10 +27,12 @@ enum class ProfileCause : uint8_t {
   kFolderNotWritable,  // the folder takes no new file, so the file cannot be replaced
   kReadOnly,           // the file has no write permission for the writer (or none at all, root too)
   kNotOwner,           // owned by another user (owner): a rewrite would make it the writer's
+  kOwnerNotKept,       // the writer may not give the rewritten file the profile's owner and group (owner)
   kHardLinks,          // the file has other hard links, which a replacement would cut off
   kDiskFull,           // no room left: full disk, quota
   kFileSizeLimit,      // the process's file-size limit (ulimit -f)
   kLocked,             // another writer holds the profile's lock past the time limit
+  kLockFileUnopened,   // the lock file (file) cannot be opened for writing (error says why)
   kForeignLockFile,    // the lock file (file) is not one the writers made, and this writer may not replace it
   kUtf16Unreadable,    // a UTF-16BE file: its text is not read (it reads as empty)
   kUtf16NotRewritable,  // a UTF-16 file that would not come back byte for byte if written

@@ -45,6 +45,18 @@ int64_t FindKeyLine(const ParsedProfile& profile, const SectionSpan& span, std::
   return -1;
 }
 
+bool KeyListedTwice(const ParsedProfile& profile, std::string_view section, std::string_view key) {
+  const SectionSpan* span = FindSection(profile, section);
+  if (span == nullptr) return false;
+  key = TrimCallerName(key);
+  int lines = 0;
+  for (uint32_t i = span->header + 1; i < span->stop && lines < 2; ++i) {
+    const Line& line = profile.lines[i];
+    if (line.kind == LineKind::kKey && SameName(profile.Name(line), key)) ++lines;
+  }
+  return lines > 1;
+}
+
 std::string_view StripQuotes(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     return value.substr(1, value.size() - 2);

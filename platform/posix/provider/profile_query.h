@@ -14,6 +14,9 @@ const SectionSpan* FindSection(const ParsedProfile& profile, std::string_view se
 // Index of the first key line of the section whose name matches, or -1.
 int64_t FindKeyLine(const ParsedProfile& profile, const SectionSpan& span, std::string_view key);
 
+// Whether the first matching section holds more than one key line of the name (caller's spaces trimmed).
+bool KeyListedTwice(const ParsedProfile& profile, std::string_view section, std::string_view key);
+
 // A value loses one matching outer pair of '"' or '\'' (after the line's blanks were trimmed).
 std::string_view StripQuotes(std::string_view value);
 

@@ -2,8 +2,6 @@
 #include "platform/posix/provider/profile_source.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <cerrno>
@@ -116,15 +114,6 @@ bool ResolveProfilePath(const char* file, ProfilePath* out) {
   return true;
 }
 
-ProfileOutcome FollowLink(ProfilePath* path) {
-  struct stat status;
-  if (::lstat(path->full.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return kDone;
-  std::unique_ptr<char, decltype(&::free)> target(::realpath(path->full.c_str(), nullptr), ::free);
-  if (target == nullptr) return FailedWith(ProfileCause::kBadLink, errno);
-  if (!ResolveProfilePath(target.get(), path)) return FailedWith(ProfileCause::kNoFileName);
-  return kDone;
-}
-
 // Why a file that was opened is not read: it is no regular file, or too large.
 ProfileOutcome RefusedKind(const struct stat& status) {
   if (S_ISDIR(status.st_mode)) return FailedWith(ProfileCause::kIsDirectory);
@@ -215,8 +204,12 @@ std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, Profil
   return parsed;
 }
 
+void DropSnapshot() {
+  if (t_snapshot.taken) t_snapshot = {t_snapshot.depth, false, "", nullptr, {}};
+}
+
 void ForgetProfile(const std::string& full) {
-  if (t_snapshot.taken && t_snapshot.full == full) t_snapshot = {t_snapshot.depth, false, "", nullptr, {}};
+  if (t_snapshot.full == full) DropSnapshot();
   Cache& cache = TheCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   if (CacheEntry* entry = cache.Find(full)) entry->parsed.reset();

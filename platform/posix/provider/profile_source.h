@@ -21,10 +21,6 @@ struct ProfilePath {
 // name no file.
 bool ResolveProfilePath(const char* file, ProfilePath* out);
 
-// Writes go to the file a symbolic link names, so that the rename replaces the file, not the link:
-// turns path into the link's target. kBadLink for a dangling or looping link (nothing sound to replace).
-ProfileOutcome FollowLink(ProfilePath* path);
-
 // Why a file of this status is not read as a profile (a folder, no regular file, too large); kNone.
 ProfileOutcome RefusedKind(const struct stat& status);
 
@@ -40,6 +36,11 @@ ProfileOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status);
 // only once the file is older than the file system's timestamp granularity, so that two changes in one
 // clock tick cannot hide each other.
 std::shared_ptr<const ParsedProfile> LoadProfile(const ProfilePath& path, ProfileOutcome* why);
+
+// Drops this thread's snapshot of the profile (platform::ProfileSnapshot), so that its next read takes
+// the file as it is now: after its own write, and under the writers' lock, whose reads must see what
+// the last writer left.
+void DropSnapshot();
 
 // Drops the cached parse of a path, after the provider has replaced the file.
 void ForgetProfile(const std::string& full);

@@ -1,25 +1,20 @@
 // WritePrivateProfileStringA and MoveProfileKeyLast on Linux: read, edit in place and replace the file
 // atomically, all under the writers' lock so that concurrent writers (threads or processes) never lose
 // each other's updates.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/provider/file_replace.h"
+#include "platform/posix/provider/locked_profile.h"
 #include "platform/posix/provider/profile_edit.h"
 #include "platform/posix/provider/profile_encoding.h"
 #include "platform/posix/provider/profile_outcome.h"
+#include "platform/posix/provider/profile_query.h"
 #include "platform/posix/provider/profile_source.h"
-#include "platform/posix/provider/system_calls.h"
-#include "platform/posix/provider/writer_lock.h"
 
 namespace platform {
 namespace {
-
-using provider::Sys;
 
 // Tries at making a new file while other writers make it too: each lost race finds the file there
 // the next time, so a second try is the most a writer normally needs.
@@ -30,53 +25,50 @@ constexpr int kCreationTries = 4;
 bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
 // One read, edit and replacement under the lock; *raced: another writer made the file first.
-ProfileOutcome EditOnce(int folder, const std::string& name, const provider::ProfileEdit& edit, bool* raced) {
+ProfileOutcome EditOnce(const char* file, const provider::ProfileEdit& edit, std::string* written,
+                        bool* raced) {
   *raced = false;
   // The lock refuses, before anything is made, a write that may not go through: an unwritable folder,
-  // a read-only profile, a FIFO or folder by its name.
-  provider::WriterLock lock(folder, name.c_str(), provider::WhenMissing::kLock);
-  if (lock.Outcome() == provider::LockOutcome::kFailed) return lock.Failure();
-  const bool missing = lock.Outcome() == provider::LockOutcome::kMissing;
+  // a read-only profile, a FIFO or folder by its name, another owner's file.
+  provider::LockedProfile profile(file, provider::WhenMissing::kLock);
+  if (profile.Outcome().Failed()) return profile.Outcome();
+  *written = profile.Target().full;
   std::string bytes;
-  struct stat status {};
-  if (!missing) {
-    provider::RemoveStaleTemps(folder, name);
-    if (ProfileOutcome read = provider::ReadOpenFile(lock.File(), &bytes, &status); read.Failed())
-      return read;
-    if (ProfileOutcome refusal = provider::RefusalOf(status); refusal.Failed()) return refusal;
+  if (profile.Exists()) {
+    if (ProfileOutcome read = profile.Read(&bytes); read.Failed()) return read;
   }
   // A UTF-16LE file is edited as its UTF-8 text and written back in UTF-16LE, as Windows keeps it; only
   // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
   const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
   if (!parsed.rewritable) return provider::FailedWith(ProfileCause::kUtf16NotRewritable);
+  // A name listed twice is not moved: the line moved last would no longer be the one a read gives.
+  if (edit.kind == provider::EditKind::kMoveLast && provider::KeyListedTwice(parsed, edit.section, edit.key))
+    return provider::FailedWith(ProfileCause::kKeyListedTwice);
   std::string changed;
   if (!provider::EditProfile(parsed, edit, &changed)) {
     // Nothing to change: the file is not touched. A deletion in a missing file leaves an empty file
     // behind, as on Windows; a move has nothing to move and makes nothing.
-    if (!missing || edit.kind == provider::EditKind::kMoveLast) return provider::kDone;
+    if (profile.Exists() || edit.kind == provider::EditKind::kMoveLast) return provider::kDone;
   }
   if (parsed.encoding == ProfileEncoding::kUtf16Le) {
     // A file of nothing but its mark gains a line break before its first section, as on Windows.
     if (parsed.bytes.empty() && !changed.empty()) changed.insert(0, parsed.eol);
     changed = provider::Utf16LeFile(changed);
   }
-  return provider::ReplaceFile(folder, name, changed, missing ? nullptr : &lock, &status, raced);
+  return profile.Replace(changed, raced);
 }
 
 // Applies one edit to the profile file, whole or not at all, and says why not.
 ProfileOutcome WriteEdit(const char* file, const provider::ProfileEdit& edit) {
-  provider::ProfilePath named;
-  if (!provider::ResolveProfilePath(file, &named)) return provider::FailedWith(ProfileCause::kNoFileName);
-  provider::ProfilePath path = named;
-  int folder = -1;
-  if (ProfileOutcome opened = provider::OpenProfileFolder(&path, &folder); opened.Failed()) return opened;
   ProfileOutcome outcome;
+  std::string written;
   bool raced = true;
   for (int tries = 0; raced && tries < kCreationTries; ++tries)
-    outcome = EditOnce(folder, path.name, edit, &raced);
-  Sys().close(folder);
-  provider::ForgetProfile(named.full);
-  provider::ForgetProfile(path.full);
+    outcome = EditOnce(file, edit, &written, &raced);
+  // Reads know the file by the name given and by the file a link led to.
+  provider::ProfilePath named;
+  if (provider::ResolveProfilePath(file, &named)) provider::ForgetProfile(named.full);
+  if (!written.empty()) provider::ForgetProfile(written);
   return outcome;
 }
 

@@ -12,8 +12,9 @@ int OpenAt(int dir, const char* path, int flags, mode_t mode) { return ::openat(
 int Lock(int fd, int command, struct flock* range) { return ::fcntl(fd, command, range); }
 
 const SystemCalls kReal = {
-    OpenAt,     ::pread, ::write,  ::fsync,  ::close,      ::fstat,     ::fstatat,   ::renameat2,    ::linkat,
-    ::unlinkat, Lock,    ::fchmod, ::fchown, ::flistxattr, ::fgetxattr, ::fsetxattr, ::fremovexattr,
+    OpenAt,    ::pread,      ::write,      ::fsync,     ::close,     ::fstat,
+    ::fstatat, ::readlinkat, ::renameat2,  ::linkat,    ::unlinkat,  Lock,
+    ::fchmod,  ::fchown,     ::flistxattr, ::fgetxattr, ::fsetxattr, ::fremovexattr,
 };
 
 }  // namespace

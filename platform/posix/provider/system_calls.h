@@ -15,6 +15,7 @@ struct SystemCalls {
   int (*close)(int fd);
   int (*fstat)(int fd, struct stat* status);
   int (*fstatat)(int dir, const char* path, struct stat* status, int flags);
+  ssize_t (*readlinkat)(int dir, const char* path, char* buffer, size_t size);
   int (*renameat2)(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
   int (*linkat)(int fromDir, const char* from, int toDir, const char* to, int flags);
   int (*unlinkat)(int dir, const char* path, int flags);
