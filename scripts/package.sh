@@ -20,6 +20,7 @@ case "${1:-}" in
   *) echo "usage: scripts/package.sh [--deb]" >&2; exit 2 ;;
 esac
 
+if $debian_only; then bash scripts/install-deps.sh --deb; else bash scripts/install-deps.sh; fi
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct) ||
     { echo "package.sh: not a git checkout; set SOURCE_DATE_EPOCH to the release's time" >&2; exit 1; }
@@ -30,7 +31,6 @@ export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 # SHA256SUMS of every file below the working folder, in name order ("sha256sum -c SHA256SUMS" checks them).
 write_checksums() { find . -type f ! -name SHA256SUMS | sed 's|^\./||' | sort | xargs -r sha256sum >SHA256SUMS; }
 
-if $debian_only; then bash scripts/install-deps.sh --deb; else bash scripts/install-deps.sh; fi
 echo "=== release: configure and build"
 cmake --preset release -B "$release" >/dev/null
 cmake --build "$release" -j"$jobs"
