@@ -35,7 +35,7 @@ constexpr size_t kTagDigits = 16;
 constexpr int kTempTries = 16;
 
 // Whether a folder entry is a temporary of name: the prefix and a tag of 16 hexadecimal digits, or the
-// prefix, a process id, '.' and a serial number (the names of an earlier writer).
+// prefix, a process id, '.' and a serial number (the form other versions of the library use).
 bool IsTemp(std::string_view entry, std::string_view prefix) {
   if (entry.substr(0, prefix.size()) != prefix) return false;
   entry.remove_prefix(prefix.size());

@@ -75,6 +75,11 @@ inline constexpr size_t kMaxProfileBytes = 64u << 20;  // 64 MiB
 // converted to UTF-8, as Windows reads it into the code page; a UTF-16BE file yields no lines.
 ParsedProfile ParseProfile(std::string bytes);
 
+// The characters that end a line: a name or value holding one would write lines of its own.
+inline bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 // Windows' blanks inside a profile line: space, tab and vertical tab.
 inline bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
 

@@ -22,7 +22,7 @@ constexpr int kCreationTries = 4;
 
 // A line break inside a name or value would write lines of its own (another key, another section
 // header), so such writes are refused instead of injected into the file.
-bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
+bool HasLineBreak(const char* text) { return text != nullptr && provider::HasLineBreak(text); }
 
 // One read, edit and replacement under the lock; *raced: another writer made the file first.
 ProfileOutcome EditOnce(const char* file, const provider::ProfileEdit& edit, std::string* written,
