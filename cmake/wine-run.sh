@@ -31,5 +31,14 @@ out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 trap 'rm -f "$out"' EXIT
 wine "$exe" "$@" >"$out" 2>&1 </dev/null
 rc=$?
+# A crash of the program itself ends it with an exception code; a segmentation fault of Wine's own
+# Unix-side loader (rc 139) is Wine's fault, seen now and then on a fresh prefix after the program
+# ended. The program runs once more then, and the crash is said, not hidden.
+if [ $rc = 139 ]; then
+  echo "wine-run.sh: Wine's loader crashed (SIGSEGV) running $exe; running it once more" >&2
+  cat "$out" >&2
+  wine "$exe" "$@" >"$out" 2>&1 </dev/null
+  rc=$?
+fi
 cat "$out"
 exit $rc
