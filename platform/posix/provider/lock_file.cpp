@@ -100,7 +100,7 @@ ProfileOutcome ReplaceLockFile(int folder, std::string_view name, const std::str
   };
   if (status != nullptr) GiveProfileWriters(fresh, profile, *status);
   if (TryLock(fresh) != 0) {
-    const ProfileOutcome failure = FailureOfErrno();
+    ProfileOutcome failure = FailureOfErrno();
     drop();
     return failure;
   }
@@ -155,7 +155,7 @@ ProfileOutcome OpenLockFile(int folder, std::string_view name, const std::string
   struct stat now {};
   const bool known = Sys().fstat(opened, &now) == 0;
   if (!known || !SameFile(now, found)) {
-    const ProfileOutcome failure = known ? kDone : FailureOfErrno();
+    ProfileOutcome failure = known ? kDone : FailureOfErrno();
     Sys().close(opened);
     return failure;
   }

@@ -50,6 +50,7 @@ enum class ProfileCause : uint8_t {
 struct ProfileOutcome {
   ProfileOutcome() = default;
   // Implicit, so that a cause alone, or {cause, errno}, reads as the outcome it names.
+  // cppcheck-suppress noExplicitConstructor
   ProfileOutcome(ProfileCause why, int errorNumber = 0, long user = -1, std::string concerned = {})  // NOLINT
       : cause(why), error(errorNumber), owner(user), file(std::move(concerned)) {}
 

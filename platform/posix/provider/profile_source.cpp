@@ -57,6 +57,8 @@ struct Cache {
   }
 
   CacheEntry& Slot(const std::string& full) {
+    // Returned as a non-const reference to the caller's cache slot, so it cannot point to const.
+    // cppcheck-suppress constVariable
     if (CacheEntry* found = Find(full)) return *found;
     if (entries.size() < kCacheEntries) return entries.emplace_back();
     CacheEntry* oldest = &entries.front();
@@ -130,7 +132,7 @@ ProfileOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, stru
     if (errno == ENXIO) return FailedWith(ProfileCause::kNotRegularFile, errno);  // a socket, a device
     return FailureOfErrno(ProfileCause::kUnreadable);
   }
-  const ProfileOutcome outcome = ReadOpenFile(fd, bytes, status);
+  ProfileOutcome outcome = ReadOpenFile(fd, bytes, status);
   Sys().close(fd);
   return outcome;
 }
