@@ -18,9 +18,10 @@
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_outcome.h"
+#include "platform/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
+#include "profile/profile_path.h"
 #include "profile/profile_value.h"
 #include "profile/section_keys.h"
 #include "ui/offered_servers.h"
@@ -71,7 +72,7 @@ void AddResolve(CLI::App& app) {
     if (report.decision.source == ServerKeySource::kOneShot && !report.decision.oneShotDeleted &&
         !options->keepOneShot) {
       Note(std::string("the one-shot key ") + kOneShotKey + " was used but not deleted: " +
-           platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome()));
+           platform::DescribeProfileOutcome(platform::ProfileWriteOutcome(GetProfilePath())));
     }
     if (const int status = DecisionStatus(report.decision); status != kExitOk) Finish(status);
   });

@@ -3,12 +3,13 @@
 
 #include "cli/output.h"
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_encoding.h"
-#include "platform/posix/provider/profile_outcome.h"
+#include "platform/profile_outcome.h"
+#include "platform/profile_text/profile_encoding.h"
+#include "platform/profile_text/profile_lines.h"
 #include "profile/profile_path.h"
 
 void RequireProfileRead(MissingProfile missing) {
-  const platform::ProfileOutcome read = platform::LastProfileReadOutcome();
+  const platform::ProfileOutcome read = platform::ProfileReadOutcome(GetProfilePath());
   const bool isMissing = read.cause == platform::ProfileCause::kMissing;
   if (isMissing && missing == MissingProfile::kNoted)
     Note(std::string(GetProfilePath()) + " does not exist: read as an empty profile");
@@ -18,17 +19,22 @@ void RequireProfileRead(MissingProfile missing) {
 
 void NoteProfileFailures() {
   const std::string path = GetProfilePath();
-  if (const platform::ProfileOutcome read = platform::LastProfileReadOutcome(); read.Failed())
+  if (const platform::ProfileOutcome read = platform::ProfileReadOutcome(path.c_str()); read.Failed())
     Note("the library could not read " + path + ": " + platform::DescribeProfileOutcome(read));
-  if (const platform::ProfileOutcome write = platform::LastProfileWriteOutcome(); write.Failed())
+  if (const platform::ProfileOutcome write = platform::ProfileWriteOutcome(path.c_str()); write.Failed())
     Note("the library could not write " + path + ": " + platform::DescribeProfileOutcome(write));
 }
 
 void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
                      const char* value, const std::string& after) {
-  if (platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) return;
-  std::string message =
-      "cannot write " + path + ": " + platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome());
+  // A line break would write lines of its own: Linux's provider refuses it, Windows' own writer stores
+  // it as it is, so the tool refuses it before either is asked.
+  const bool lineBreak = value != nullptr && platform::provider::HasLineBreak(value);
+  if (!lineBreak && platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str()))
+    return;
+  const platform::ProfileOutcome why =
+      lineBreak ? platform::ProfileCause::kLineBreak : platform::ProfileWriteOutcome(path.c_str());
+  std::string message = "cannot write " + path + ": " + platform::DescribeProfileOutcome(why);
   if (!after.empty()) message.append(" (").append(after).append(")");
   Fail(message);
 }
