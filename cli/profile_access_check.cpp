@@ -1,6 +1,7 @@
 // The profile check of who may read and replace the file: the system's permissions (see each platform's
-// file_permissions_check.cpp) for a file that holds passwords, and a one-shot key that must be
-// deletable, or it decides every login (the writer's own probe says whether it is).
+// file_permissions_check.cpp) for a file that holds passwords; a link or lock file another user put
+// there must not stop the writes; and a one-shot key must be deletable, or it decides every login (the
+// writer's own probe says what a write meets).
 #include <string>
 #include <unordered_set>
 
@@ -43,18 +44,30 @@ bool FirstPasswordEntry(const ParsedProfile& profile, int* line, std::string* se
 
 }  // namespace
 
-void CheckProfileAccess(const std::string& path, const ParsedProfile& profile,
-                        std::vector<CheckProblem>* out) {
+void CheckProfileAccess(const std::string& path, const ParsedProfile& profile, std::vector<CheckProblem>* out,
+                        std::vector<std::string>* notes) {
   int line = 0;
   std::string server;
   if (FirstPasswordEntry(profile, &line, &server)) CheckPasswordExposure(path, line, server, out);
   CheckFolderOwner(path, out);
+  // The writer itself says what a write would meet: a link or a lock file that someone else put
+  // there, and whether the write that deletes a one-shot key would go through.
+  const platform::ProfileOutcome write = platform::ProbeProfileWrite(NamedPath(path).c_str());
+  switch (write.cause) {
+    case platform::ProfileCause::kForeignLink:
+    case platform::ProfileCause::kForeignLockFile:
+      out->push_back(
+          {0, "", "", "the library cannot write the file: " + platform::DescribeProfileOutcome(write), ""});
+      break;
+    case platform::ProfileCause::kReplacesLockFile:
+      notes->push_back(platform::DescribeProfileOutcome(write));
+      break;
+    default:
+      break;
+  }
   char oneShot[kValueSize];
   ReadProfileValue(kBrontelSection, kOneShotKey, 0, oneShot, static_cast<int>(sizeof oneShot));
-  if (oneShot[0] == '\0') return;
-  // The writer itself says whether the write that deletes the key would go through.
-  const platform::ProfileOutcome write = platform::ProbeProfileWrite(NamedPath(path).c_str());
-  if (!write.Failed()) return;
+  if (oneShot[0] == '\0' || !write.Failed()) return;
   out->push_back({LineOfKey(profile, kBrontelSection, kOneShotKey), kBrontelSection, kOneShotKey,
                   "the one-shot key cannot be deleted, so it decides every login instead of the next one: " +
                       platform::DescribeProfileOutcome(write),
