@@ -1,10 +1,11 @@
 // The password console on Windows: the process's console, opened by name so that redirected standard
 // handles do not matter, read a line at a time with echo off and its mode restored afterwards.
+#include "cli/password_console.h"
+
 #include <windows.h>
 
 #include <cstring>
 
-#include "cli/password_console.h"
 #include "ui/wipe.h"
 
 struct PasswordConsole::State {

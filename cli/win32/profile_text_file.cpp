@@ -1,15 +1,16 @@
 // The check's parse on Windows, whose profile functions parse the file themselves: its bytes are read
 // here once and parsed with Windows' line rules.
-#include <windows.h>
-
 #include "cli/profile_text_file.h"
+
+#include <windows.h>
 
 std::shared_ptr<const platform::provider::ParsedProfile> LoadProfileText(const std::string& path,
                                                                          platform::ProfileOutcome* why) {
   *why = platform::ProfileReadOutcome(path.c_str());
   if (why->cause != platform::ProfileCause::kNone) return nullptr;
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     *why = {platform::ProfileCause::kSystemError, static_cast<int>(::GetLastError())};
     return nullptr;
@@ -31,5 +32,6 @@ std::shared_ptr<const platform::provider::ParsedProfile> LoadProfileText(const s
     *why = platform::ProfileCause::kTooLarge;
     return nullptr;
   }
-  return std::make_shared<const platform::provider::ParsedProfile>(platform::provider::ParseProfile(std::move(bytes)));
+  return std::make_shared<const platform::provider::ParsedProfile>(
+      platform::provider::ParseProfile(std::move(bytes)));
 }

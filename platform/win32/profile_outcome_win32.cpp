@@ -67,7 +67,8 @@ std::string DescribeProfileOutcome(const ProfileOutcome& outcome) {
   // A missing file in the C runtime's words, as on Linux; a system error in the system's own.
   if (outcome.cause == ProfileCause::kMissing && outcome.file.empty()) return std::strerror(ENOENT);
   const bool bare = outcome.cause == ProfileCause::kSystemError;
-  if (bare && outcome.error != 0 && outcome.file.empty()) return SystemText(static_cast<DWORD>(outcome.error));
+  if (bare && outcome.error != 0 && outcome.file.empty())
+    return SystemText(static_cast<DWORD>(outcome.error));
   std::string text = ProfileCauseText(outcome.cause);
   if (!outcome.file.empty()) text.append(" (").append(outcome.file).append(")");
   // A refused access is what the access causes' texts say already.
