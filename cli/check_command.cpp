@@ -18,7 +18,8 @@ namespace {
 using json = nlohmann::ordered_json;
 
 void CheckParsedProfile(const std::string& path, const platform::provider::ParsedProfile& profile,
-                        std::vector<CheckProblem>* problems) {
+                        FileCheck* check) {
+  std::vector<CheckProblem>* problems = &check->problems;
   if (profile.encoding == platform::ProfileEncoding::kUtf16Be) {
     problems->push_back(
         {1, "", "",
@@ -37,7 +38,7 @@ void CheckParsedProfile(const std::string& path, const platform::provider::Parse
   }
   CheckProfileLines(profile, problems);
   CheckProfileSettings(profile, problems);
-  CheckProfileAccess(path, profile, problems);
+  CheckProfileAccess(path, profile, problems, &check->notes);
   std::stable_sort(problems->begin(), problems->end(),
                    [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });
 }
@@ -49,7 +50,7 @@ std::string NamedPath(const std::string& path) {
 }
 
 FileCheck CheckProfileFile(const std::string& path) {
-  FileCheck check{path, platform::ProfileEncoding::kBytes, {}};
+  FileCheck check{path, platform::ProfileEncoding::kBytes, {}, {}};
   const std::string named = NamedPath(path);
   ProfileFileOverride useFile(named.c_str());
   if (!useFile.Fits()) {
@@ -67,7 +68,7 @@ FileCheck CheckProfileFile(const std::string& path) {
   }
   check.encoding = profile->encoding;
   const platform::ProfileSnapshot snapshot;  // the library's readers see the state that was parsed
-  CheckParsedProfile(path, *profile, &check.problems);
+  CheckParsedProfile(path, *profile, &check);
   return check;
 }
 
@@ -113,8 +114,10 @@ struct CheckReport {
 void to_json(json& doc, const CheckReport& report) {
   json files = json::array();
   for (const FileCheck& file : report.files) {
-    files.push_back(
-        {{"file", file.file}, {"encoding", EncodingName(file.encoding)}, {"problems", file.problems}});
+    files.push_back({{"file", file.file},
+                     {"encoding", EncodingName(file.encoding)},
+                     {"problems", file.problems},
+                     {"notes", file.notes}});
   }
   doc = {{"files", files}, {"problems", report.Total()}};
 }
@@ -130,11 +133,12 @@ void PrintProblem(const std::string& file, const CheckProblem& p) {
   std::cout << Shown(text) << '\n';
 }
 
-// Each problem on a line of its own, then the count for the file, and its encoding when it is UTF-16
-// (which the library reads as text).
+// Each problem on a line of its own, then each note, then the count for the file, and its encoding when
+// it is UTF-16 (which the library reads as text).
 void PrintText(const CheckReport& report) {
   for (const FileCheck& file : report.files) {
     for (const CheckProblem& p : file.problems) PrintProblem(file.file, p);
+    for (const std::string& note : file.notes) std::cout << Shown(file.file + ": note: " + note) << '\n';
     const size_t count = file.problems.size();
     if (count == 0) {
       std::cout << "no problems found in " << Shown(file.file);

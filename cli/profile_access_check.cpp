@@ -1,7 +1,8 @@
 // The profile check of who may read and replace the file: a file that holds passwords must be readable
 // by its owner alone (as ssh wants of a key), and lie in a folder that others cannot write (or they
-// could put another file in its place); and a one-shot key must be deletable, or it decides every login
-// (the provider's write probe says whether it is).
+// could put another file in its place); a link or lock file another user put there must not stop the
+// writes; and a one-shot key must be deletable, or it decides every login (the provider's write probe
+// says what a write meets).
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,8 +106,8 @@ void CheckPasswordExposure(const std::string& path, int line, const std::string&
   }
 }
 
-void CheckProfileAccess(const std::string& path, const ParsedProfile& profile,
-                        std::vector<CheckProblem>* out) {
+void CheckProfileAccess(const std::string& path, const ParsedProfile& profile, std::vector<CheckProblem>* out,
+                        std::vector<std::string>* notes) {
   struct stat file;
   if (::stat(path.c_str(), &file) != 0) return;
   int line = 0;
@@ -122,12 +123,24 @@ void CheckProfileAccess(const std::string& path, const ParsedProfile& profile,
                         "folder that its owner or root owns",
                     ""});
   }
+  // The writer itself says what a write would meet: a link or a lock file that someone else put
+  // there, and whether the write that deletes a one-shot key would go through.
+  const platform::ProfileOutcome write = platform::ProbeProfileWrite(NamedPath(path).c_str());
+  switch (write.cause) {
+    case platform::ProfileCause::kForeignLink:
+    case platform::ProfileCause::kForeignLockFile:
+      out->push_back(
+          {0, "", "", "the library cannot write the file: " + platform::DescribeProfileOutcome(write), ""});
+      break;
+    case platform::ProfileCause::kReplacesLockFile:
+      notes->push_back(platform::DescribeProfileOutcome(write));
+      break;
+    default:
+      break;
+  }
   char oneShot[kValueSize];
   ReadProfileValue(kBrontelSection, kOneShotKey, 0, oneShot, static_cast<int>(sizeof oneShot));
-  if (oneShot[0] == '\0') return;
-  // The writer itself says whether the write that deletes the key would go through.
-  const platform::ProfileOutcome write = platform::ProbeProfileWrite(NamedPath(path).c_str());
-  if (!write.Failed()) return;
+  if (oneShot[0] == '\0' || !write.Failed()) return;
   out->push_back({LineOfKey(profile, kBrontelSection, kOneShotKey), kBrontelSection, kOneShotKey,
                   "the one-shot key cannot be deleted, so it decides every login instead of the next one: " +
                       platform::DescribeProfileOutcome(write),

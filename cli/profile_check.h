@@ -28,6 +28,7 @@ struct FileCheck {
   std::string file;
   platform::ProfileEncoding encoding = platform::ProfileEncoding::kBytes;  // also for an unread file
   std::vector<CheckProblem> problems;
+  std::vector<std::string> notes;  // what is no problem but worth knowing, for the whole file
 };
 
 // Checks the profile file at path: its lines, its settings as the library reads them, and its
@@ -43,9 +44,11 @@ void CheckProfileLines(const platform::provider::ParsedProfile& profile, std::ve
 // entries, Timeout, namespace keys.
 void CheckProfileSettings(const platform::provider::ParsedProfile& profile, std::vector<CheckProblem>* out);
 
-// Who may read and replace the file, when it holds passwords; a one-shot key the library cannot delete.
+// Who may read and replace the file, when it holds passwords; a link or lock file that stops the
+// writes; a one-shot key the library cannot delete. notes: what is no problem but worth knowing (a lock
+// file that the next write replaces).
 void CheckProfileAccess(const std::string& path, const platform::provider::ParsedProfile& profile,
-                        std::vector<CheckProblem>* out);
+                        std::vector<CheckProblem>* out, std::vector<std::string>* notes);
 
 // Who may read or replace a file whose [Servers] entry server (on line) holds a password: readable by
 // group or others, or in a folder others may write without the sticky bit.

@@ -3,7 +3,8 @@
 #   commands  bash, run in a private copy of the case's other files; KORVAINI and $WORK name that copy.
 #             Each `qlogin ARGS` adds "$ qlogin ARGS", its stdout, its stderr with each line marked
 #             "stderr: ", and "[exit N]"; `show FILE` adds a file's text (CR shown as \r). A prefix such as
-#             `KORVAINI=$WORK/none qlogin path` holds for that call only. Other lines add nothing.
+#             `KORVAINI=$WORK/none qlogin path` holds for that call only. `qlogin_as USER ARGS` runs
+#             it as another user (as root only). Other lines add nothing.
 #   expected  that transcript, then KORVA.INI as it is afterwards (or that it is unchanged); the copy's
 #             path reads $WORK throughout.
 #   any other file is copied into the work folder with the modification time 1000000000 (signatures
@@ -20,17 +21,32 @@ trap 'rm -rf "$WORK"' EXIT
 find "$case" -maxdepth 1 -type f ! -name commands ! -name expected -exec cp {} "$WORK" \;
 find "$WORK" -maxdepth 1 -type f -exec touch -d @1000000000 {} + -exec chmod 600 {} +
 export KORVAINI=$WORK
+run_as=()  # the command qlogin runs the tool through: none, or setpriv for qlogin_as
 
 qlogin() {
-  printf '$ qlogin'
+  printf '$ %sqlogin' "${as_user:+(as $as_user) }"
   printf ' %q' "$@"
   echo
-  "$qlogin_program" "$@" >"$WORK/.stdout" 2>"$WORK/.stderr" </dev/null
+  "${run_as[@]}" "$qlogin_program" "$@" >"$WORK/.stdout" 2>"$WORK/.stderr" </dev/null
   local status=$?
   cat "$WORK/.stdout"
   sed 's/^/stderr: /' "$WORK/.stderr"
   echo "[exit $status]"
   rm -f "$WORK/.stdout" "$WORK/.stderr"
+}
+# qlogin_as USER ARGS: the same, run as another user (the harness runs as root), from a copy of the tool
+# in a folder of its own, so that the user can run it wherever the build lies.
+qlogin_as() {
+  local as_user=$1
+  shift
+  local copy
+  copy=$(mktemp -d "${TMPDIR:-/tmp}/qlogin-as.XXXXXX")
+  cp "$qlogin_program" "$copy/qlogin"
+  chmod 755 "$copy" "$copy/qlogin"
+  local qlogin_program=$copy/qlogin
+  local run_as=(setpriv --reuid="$as_user" --regid="$(id -g "$as_user")" --clear-groups)
+  qlogin "$@"
+  rm -rf "$copy"
 }
 show() {
   echo "--- ${2:-$1} (CR shown as \\r):"

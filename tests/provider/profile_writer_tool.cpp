@@ -2,6 +2,7 @@
 // then the outcome's cause number and text on standard output. Exit 0 when the call went through.
 //   profile_writer set FILE SECTION KEY VALUE | unset FILE SECTION KEY | move FILE SECTION KEY VALUE
 //   profile_writer get FILE SECTION KEY        (prints the value on a second line)
+//   profile_writer probe FILE                  (what a write would meet)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     std::printf("%s\n", value);
     return code;
   }
-  std::fprintf(stderr, "usage: profile_writer set|unset|move|get FILE SECTION KEY [VALUE]\n");
+  if (command == "probe" && argc == 3) {
+    const platform::ProfileOutcome probe = platform::ProbeProfileWrite(argv[2]);
+    return Report(!probe.Failed(), probe);
+  }
+  std::fprintf(stderr, "usage: profile_writer set|unset|move|get FILE SECTION KEY [VALUE] | probe FILE\n");
   return 2;
 }

@@ -241,8 +241,8 @@ TEST(ProviderOutcomeTexts, NameTheCauseTheFileAndItsOwner) {
   };
   const Row kRows[] = {
       {{Cause::kForeignLockFile, 0, 65534, ".KORVA.INI.lock"},
-       "its lock file is not one the writers made, and only the profile's owner or root may replace it "
-       "(.KORVA.INI.lock), owned by nobody (uid 65534)"},
+       "its lock file is not one the writers made, and this user cannot replace it (.KORVA.INI.lock), "
+       "owned by nobody (uid 65534)"},
       {{Cause::kLockFileUnopened, EACCES, -1, ".KORVA.INI.lock"},
        "its lock file cannot be opened for writing (.KORVA.INI.lock): Permission denied"},
       {{Cause::kNotOwner, 0, 0},

@@ -90,6 +90,11 @@ WriterRun RunAs(const User& user, const std::vector<std::string>& args) {
   return run;
 }
 
+// An outcome of this process's own, as RunAs reports the writer's.
+WriterRun Probed(const ProfileOutcome& outcome) {
+  return {0, static_cast<int>(outcome.cause), platform::DescribeProfileOutcome(outcome), ""};
+}
+
 // Owner, group, mode, link count and bytes of a file, compared whole.
 struct FileState {
   uid_t owner = 0;
@@ -276,7 +281,8 @@ bool HoldLockAsNobody(const std::string& path) {
 // Another user puts something at the lock file's name before the first write: a link to nothing, a
 // FIFO, a folder, a file of his that he holds locked. Root, and the profile's owner where the folder
 // lets him take the name away, replace it and write at once; where it does not (a sticky folder), the
-// owner's write fails naming the lock file and its owner. The plant itself is never changed.
+// owner's write fails naming the lock file and its owner. The plant itself is never changed, and the
+// write probe tells beforehand which of the two the write will do.
 TEST_F(SharedFolder, ALockFileTheWritersWouldNotMakeIsReplacedOrNamed) {
   struct Plant {
     const char* label;
@@ -317,6 +323,12 @@ TEST_F(SharedFolder, ALockFileTheWritersWouldNotMakeIsReplacedOrNamed) {
       }
       Put(kProfile);
       ASSERT_EQ(::chown(path_.c_str(), writer.asRoot ? 0 : kDaemon, writer.asRoot ? 0 : kDaemon), 0);
+      // The probe foretells it: the lock file the write replaces, or the one it fails on, named.
+      const WriterRun probe = writer.asRoot ? Probed(platform::ProbeProfileWrite(path_.c_str()))
+                                            : RunAs(kDaemonAlone, {"probe", path_});
+      EXPECT_EQ(probe.cause,
+                static_cast<int>(writer.cause == Cause::kNone ? Cause::kReplacesLockFile : writer.cause));
+      EXPECT_THAT(probe.text, HasSubstr("(.KORVA.INI.lock), owned by nobody (uid 65534)"));
       ProfileOutcome outcome;
       if (writer.asRoot) {
         platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str());

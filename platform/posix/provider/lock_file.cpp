@@ -210,8 +210,11 @@ ProfileOutcome InspectLockFile(int folder, std::string_view name, const struct s
   if (Sys().fstatat(folder, lockName.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? kDone : FailureOfErrno();
   ProfileOutcome refusal = RefusalOfLockFile(found, profile, lockName);
-  if (!refusal.Failed() || MayRemoveName(folder, found)) return kDone;
-  refusal.error = EPERM;
+  if (!refusal.Failed()) return kDone;
+  if (MayRemoveName(folder, found))
+    refusal.cause = ProfileCause::kReplacesLockFile;
+  else
+    refusal.error = EPERM;
   return refusal;
 }
 

@@ -34,8 +34,8 @@ ProfileOutcome RefusalOfLockFile(const struct stat& lock, const struct stat* pro
                                  const std::string& lockName);
 
 // What a write would meet at the lock file of name, without opening or changing it: kNone where it is
-// usable, missing, or one this writer would replace; kForeignLockFile (with the errno the replacement
-// would get) where it is none the writers made and this writer could not replace it.
+// usable or missing; where it is none the writers made, kReplacesLockFile when this writer would replace
+// it, else kForeignLockFile with the errno the replacement would get (both naming it and its owner).
 ProfileOutcome InspectLockFile(int folder, std::string_view name, const struct stat* profile);
 
 // Takes the writers' lock of name in the folder: opens the lock file, making it (with the write

@@ -71,8 +71,9 @@ const char* ProfileCauseText(ProfileCause cause) {
     case ProfileCause::kLockFileUnopened:
       return "its lock file cannot be opened for writing";
     case ProfileCause::kForeignLockFile:
-      return "its lock file is not one the writers made, and only the profile's owner or root may "
-             "replace it";
+      return "its lock file is not one the writers made, and this user cannot replace it";
+    case ProfileCause::kReplacesLockFile:
+      return "its lock file is not one the writers made: the next write replaces it";
     case ProfileCause::kUtf16Unreadable:
       return "UTF-16BE profile: its text cannot be read";
     case ProfileCause::kUtf16NotRewritable:

@@ -34,6 +34,7 @@ enum class ProfileCause : uint8_t {
   kLocked,             // another writer holds the profile's lock past the time limit
   kLockFileUnopened,   // the lock file (file) cannot be opened for writing (error says why)
   kForeignLockFile,    // the lock file (file) is not one the writers made, and this writer may not replace it
+  kReplacesLockFile,   // no failure: a write would replace the lock file (file), one the writers did not make
   kUtf16Unreadable,    // a UTF-16BE file: its text is not read (it reads as empty)
   kUtf16NotRewritable,  // a UTF-16 file that would not come back byte for byte if written
   kLineBreak,           // a section, key or value with a line break: it would write lines of its own
@@ -61,7 +62,10 @@ struct ProfileOutcome {
   std::string file;  // the file a cause concerns when it is not the profile itself (its lock file)
 
   bool operator==(const ProfileOutcome&) const = default;
-  bool Failed() const { return cause != ProfileCause::kNone && cause != ProfileCause::kMissing; }
+  bool Failed() const {
+    return cause != ProfileCause::kNone && cause != ProfileCause::kMissing &&
+           cause != ProfileCause::kReplacesLockFile;
+  }
 };
 
 // The text of a cause, e.g. "disk full" (the one home of these texts).
@@ -82,8 +86,10 @@ ProfileOutcome LastProfileWriteOutcome();
 
 // Whether a write of the profile file would go through now, and if not why: the writer's own steps
 // (the path resolved and opened, the refusals, the lock file, the text read back) without taking the
-// lock or changing anything. A missing file that a write would make gives kNone. What can change
-// between the probe and a write (another writer holding the lock, a full disk) is not foreseen.
+// lock or changing anything. A missing file that a write would make gives kNone; a lock file that the
+// write would replace (one the writers did not make) gives kReplacesLockFile, naming it and its owner.
+// What can change between the probe and a write (another writer holding the lock, a full disk) is not
+// foreseen.
 ProfileOutcome ProbeProfileWrite(const char* file);
 
 // Whether a section and key, written as given, read back as the same names: kNone, or the cause that

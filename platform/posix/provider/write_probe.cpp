@@ -22,9 +22,9 @@ ProfileOutcome ProbeInFolder(const provider::WriteTarget& target) {
           provider::OpenProfileForWrite(target.folder, target.name.c_str(), &fd, &status);
       refused.Failed())
     return refused;
-  if (ProfileOutcome lock =
-          provider::InspectLockFile(target.folder, target.name, fd >= 0 ? &status : nullptr);
-      lock.Failed() || fd < 0) {
+  const ProfileOutcome lock =
+      provider::InspectLockFile(target.folder, target.name, fd >= 0 ? &status : nullptr);
+  if (lock.Failed() || fd < 0) {
     if (fd >= 0) Sys().close(fd);
     return lock;
   }
@@ -34,7 +34,7 @@ ProfileOutcome ProbeInFolder(const provider::WriteTarget& target) {
   if (outcome.Failed()) return outcome;
   if (!provider::ParseProfile(std::move(bytes)).rewritable)
     return provider::FailedWith(ProfileCause::kUtf16NotRewritable);
-  return provider::kDone;
+  return lock;  // kNone, or the lock file the write replaces
 }
 
 }  // namespace
