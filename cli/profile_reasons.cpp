@@ -25,18 +25,32 @@ void NoteProfileFailures() {
     Note("the library could not write " + path + ": " + platform::DescribeProfileOutcome(write));
 }
 
+namespace {
+
+// Ends the command with why a write of path failed.
+[[noreturn]] void FailWrite(const std::string& path, const platform::ProfileOutcome& why,
+                            const std::string& after) {
+  std::string message = "cannot write " + path + ": " + platform::DescribeProfileOutcome(why);
+  if (!after.empty()) message.append(" (").append(after).append(")");
+  Fail(message);
+}
+
+}  // namespace
+
 void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
                      const char* value, const std::string& after) {
   // A line break would write lines of its own: Linux's provider refuses it, Windows' own writer stores
   // it as it is, so the tool refuses it before either is asked.
-  const bool lineBreak = value != nullptr && platform::provider::HasLineBreak(value);
-  if (!lineBreak && platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str()))
-    return;
-  const platform::ProfileOutcome why =
-      lineBreak ? platform::ProfileCause::kLineBreak : platform::ProfileWriteOutcome(path.c_str());
-  std::string message = "cannot write " + path + ": " + platform::DescribeProfileOutcome(why);
-  if (!after.empty()) message.append(" (").append(after).append(")");
-  Fail(message);
+  if (value != nullptr && platform::provider::HasLineBreak(value))
+    FailWrite(path, platform::ProfileCause::kLineBreak, after);
+  if (platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) return;
+  FailWrite(path, platform::ProfileWriteOutcome(path.c_str()), after);
+}
+
+void RenameProfileKeyInPlace(const std::string& path, const std::string& section, const std::string& key,
+                             const std::string& newKey, const std::string& after) {
+  if (platform::RenameProfileKey(section.c_str(), key.c_str(), newKey.c_str(), path.c_str())) return;
+  FailWrite(path, platform::ProfileWriteOutcome(path.c_str()), after);
 }
 
 void RequireNamesReadBack(const std::string& section, const std::string& key) {

@@ -15,8 +15,8 @@ namespace platform {
 // leave it as it is.
 ProfileOutcome LastProfileReadOutcome();
 
-// How this thread's last write went (WritePrivateProfileStringA, MoveProfileKeyLast), however many
-// reads came after it.
+// How this thread's last write went (WritePrivateProfileStringA, MoveProfileKeyLast, RenameProfileKey),
+// however many reads came after it.
 ProfileOutcome LastProfileWriteOutcome();
 
 }  // namespace platform
