@@ -24,13 +24,28 @@ void NoteProfileFailures() {
     Note("the library could not write " + path + ": " + platform::DescribeProfileOutcome(write));
 }
 
-void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
-                     const char* value, const std::string& after) {
-  if (platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) return;
+namespace {
+
+// Ends the command with the reason the provider's last write gave.
+[[noreturn]] void FailLastWrite(const std::string& path, const std::string& after) {
   std::string message =
       "cannot write " + path + ": " + platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome());
   if (!after.empty()) message.append(" (").append(after).append(")");
   Fail(message);
+}
+
+}  // namespace
+
+void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
+                     const char* value, const std::string& after) {
+  if (platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) return;
+  FailLastWrite(path, after);
+}
+
+void RenameProfileKeyInPlace(const std::string& path, const std::string& section, const std::string& key,
+                             const std::string& newKey, const std::string& after) {
+  if (platform::RenameProfileKey(section.c_str(), key.c_str(), newKey.c_str(), path.c_str())) return;
+  FailLastWrite(path, after);
 }
 
 void RequireNamesReadBack(const std::string& section, const std::string& key) {

@@ -27,6 +27,11 @@ void NoteProfileFailures();
 void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
                      const char* value, const std::string& after = "");
 
+// Renames key in section of the profile file at path to newKey where it stands, or ends the command
+// as WriteProfileKey does.
+void RenameProfileKeyInPlace(const std::string& path, const std::string& section, const std::string& key,
+                             const std::string& newKey, const std::string& after = "");
+
 // Ends the command when a section and key, written as given, would read back as other names.
 void RequireNamesReadBack(const std::string& section, const std::string& key);
 

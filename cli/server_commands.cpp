@@ -288,14 +288,16 @@ void AddServerRename(CLI::App& server) {
     const std::string path = RequireProfilePath();
     const std::string& wanted = names->second;
     RequireServerName(wanted);
+    RequireStorableText(path, "the server name", wanted);
     platform::ProfileUpdate update(path.c_str());
     const std::string old = SpellingInServers(names->first);
     if (old.empty()) Fail("no server " + names->first + " in [Servers]");
     if (SameTextIgnoringCase(old.c_str(), wanted.c_str()))
       Fail("names are matched without letter case: " + old + " already is " + wanted);
     RequireNewServer(wanted);
-    // The new name is written before the old one goes, so that no step loses the entry.
-    WriteStep(path, kServersSection, wanted, StoredValue(path, kServersSection, old).c_str());
+    // The entry is renamed where it stands, so that it keeps its place in the dialog's list (the last
+    // entry is the one the dialog offers first), and in one step before any [Brontel] key names it.
+    RenameProfileKeyInPlace(path, kServersSection, old, wanted, "the file is left as it was");
     std::string followed;
     for (const std::string& key : ServerKeys()) {
       std::string renamed;
@@ -304,7 +306,6 @@ void AddServerRename(CLI::App& server) {
         followed += (followed.empty() ? "" : ", ") + key;
       }
     }
-    WriteStep(path, kServersSection, old, nullptr);
     Confirm("renamed server " + old + " to " + wanted + " in " + path +
             (followed.empty() ? "" : " (and in [Brontel] " + followed + ")"));
   });

@@ -30,6 +30,17 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 // not be changed or lists the key twice (the entry then stays where it was, see each platform).
 bool MoveProfileKeyLast(const char* section, const char* key, const char* value, const char* file);
 
+// Renames key in section to new_key where it stands, as one change of the file: the key's line (the
+// first one, the one a read gives) keeps its place, its value and the rest of its text, and only its
+// name changes; every other line stays. A new name that differs only in letter case changes the
+// spelling. A section without the key is left as it is: only an entry that exists is renamed. True when
+// the file holds the renamed entry or had none to rename; false, and the file unchanged, when it could
+// not be changed, when new_key already names another key of the section (letter case ignored, as reads
+// match), when the section lists key twice (reads would then take the second line under the old name),
+// or when new_key is empty or would read back as another name (a line break, '=', a leading ';' or
+// '['). Where a platform cannot keep the place, see its notes.
+bool RenameProfileKey(const char* section, const char* key, const char* new_key, const char* file);
+
 // The longest a writer of the profile waits for another to finish before it gives up.
 inline constexpr uint32_t kProfileLockWaitMs = 10000;
 

@@ -6,51 +6,22 @@
 // the delete and the write or a put-back that fails as well: then the entry is gone.
 #include <windows.h>
 
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/profile_section.h"
 
 namespace platform {
 namespace {
 
-// No stored value can hold a line break, so a read that gives this default found no key.
-constexpr char kAbsent[] = "\n";
-// A value longer than this is not moved: it could not be put back whole if the write failed.
-constexpr DWORD kLongestValue = 1u << 20;
+using win32::Stored;
 
-enum class Stored { kValue, kNoKey, kTooLong };
-
-// The key's whole value as the system reads it.
-Stored ReadWholeValue(const char* section, const char* key, const char* file, std::string* value) {
-  for (DWORD size = 256; size <= kLongestValue; size *= 2) {
-    value->assign(size, '\0');
-    const DWORD length = ::GetPrivateProfileStringA(section, key, kAbsent, value->data(), size, file);
-    if (length + 1 < size) {
-      value->resize(length);
-      return *value == kAbsent ? Stored::kNoKey : Stored::kValue;
-    }
-  }
-  return Stored::kTooLong;
-}
-
-// How many of the section's key lines have key's name (letter case ignored, as the system matches).
-// Read as the section's lines ("name=value"), not as its list of key names: a line without a key name
-// ("=value") lists as an empty name, which reads as the end of that list and hides the names after it.
+// How many of the section's key lines have key's name, or -1 when the section is too long to read whole.
 int CountKeyLines(const char* section, const char* key, const char* file) {
-  for (DWORD size = 4096; size <= kLongestValue; size *= 2) {
-    std::string lines(size, '\0');
-    const DWORD length = ::GetPrivateProfileSectionA(section, lines.data(), size, file);
-    if (length + 2 >= size) continue;  // cut: ask again with more room
-    int count = 0;
-    for (const char* line = lines.data(); *line != '\0'; line += std::strlen(line) + 1) {
-      const char* equals = std::strchr(line, '=');
-      const std::string name = equals != nullptr ? std::string(line, equals) : std::string(line);
-      if (::lstrcmpiA(name.c_str(), key) == 0) ++count;
-    }
-    return count;
-  }
-  return -1;
+  std::vector<std::string> lines;
+  if (!win32::ReadSectionLines(section, file, &lines)) return -1;
+  return static_cast<int>(win32::LinesOfKey(lines, key).size());
 }
 
 }  // namespace
@@ -61,7 +32,7 @@ bool MoveProfileKeyLast(const char* section, const char* key, const char* value,
   const ProfileUpdate update(file);
   if (!update.Held()) return false;  // another instance is stuck between its calls: leave the file be
   std::string old;
-  switch (ReadWholeValue(section, key, file, &old)) {
+  switch (win32::ReadWholeValue(section, key, file, &old)) {
     case Stored::kNoKey:
       return true;  // no entry: nothing to move
     case Stored::kTooLong:

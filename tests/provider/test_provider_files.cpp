@@ -117,12 +117,12 @@ const FaultCase kFaults[] = {
        s.unlinkat = UnlinkFails;
      },
      {Cause::kSystemError, EXDEV},
-     3},
+     4},
 };
 
 using ProviderFiles = ProviderFolder;
 
-// Each kind of write (a value, a section deleted, a key moved last) meets each failure: it reports
+// Each kind of write (a value, a section deleted, a key moved last or renamed) meets each failure: it reports
 // it, the file stays byte for byte with every entry and attribute, and the next write goes through.
 TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
   for (const FaultCase& fault : kFaults) {
@@ -138,6 +138,8 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
       EXPECT_FALSE(platform::WritePrivateProfileStringA("Brontel", nullptr, nullptr, path_.c_str()));
       EXPECT_EQ(platform::LastProfileWriteOutcome(), fault.reason);
       EXPECT_FALSE(platform::MoveProfileKeyLast("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
+      EXPECT_EQ(platform::LastProfileWriteOutcome(), fault.reason);
+      EXPECT_FALSE(platform::RenameProfileKey("Brontel", "MServer", "Renamed", path_.c_str()));
       EXPECT_EQ(platform::LastProfileWriteOutcome(), fault.reason);
     }
     EXPECT_EQ(Take(), kTwoKeys);

@@ -182,8 +182,9 @@ TEST_F(ProviderReasons, AFileSizeLimitIsNamed) {
 }
 
 // Writes whose result would read differently from what they mean are refused and change nothing: a
-// file that would grow past what a read accepts (then no read, and no later write, would work), and a
-// move of a name the section lists twice (the line moved last would no longer be the one a read gives).
+// file that would grow past what a read accepts (then no read, and no later write, would work), a move
+// or rename of a name the section lists twice (reads would take the other line), and a rename onto a
+// name that is taken or that reads back as another.
 TEST_F(ProviderReasons, AWriteThatWouldSpoilWhatReadsGiveIsRefused) {
   std::string nearTheLimit = "[Servers]\nPROD=TCP:a,1\n;";
   nearTheLimit.resize(platform::provider::kMaxProfileBytes - 10, 'x');
@@ -203,6 +204,15 @@ TEST_F(ProviderReasons, AWriteThatWouldSpoilWhatReadsGiveIsRefused) {
       {"a name listed twice moved last", "[Servers]\nPROD=TCP:a,1\nDEV=TCP:d,3\nPROD=TCP:b,2\n",
        [](const char* file) { return platform::MoveProfileKeyLast("Servers", "prod", "TCP:a,1", file); },
        Cause::kKeyListedTwice},
+      {"a name listed twice renamed", "[Servers]\nPROD=TCP:a,1\nDEV=TCP:d,3\nPROD=TCP:b,2\n",
+       [](const char* file) { return platform::RenameProfileKey("Servers", "prod", "live", file); },
+       Cause::kKeyListedTwice},
+      {"renamed onto another key's name", "[Servers]\nPROD=TCP:a,1\nDEV=TCP:d,3\n",
+       [](const char* file) { return platform::RenameProfileKey("Servers", "dev", "Prod", file); },
+       Cause::kNewKeyTaken},
+      {"renamed to a name that reads back shorter", "[Servers]\nPROD=TCP:a,1\nDEV=TCP:d,3\n",
+       [](const char* file) { return platform::RenameProfileKey("Servers", "dev", "PROD=x", file); },
+       Cause::kKeyWithEquals},
   };
   for (const Refusal& row : kRefusals) {
     SCOPED_TRACE(row.label);

@@ -104,6 +104,46 @@ TEST_F(ProviderWrites, EachChangeTouchesOnlyItsLines) {
   }
 }
 
+struct RenameCase {
+  const char* label;
+  const char* before;  // null: no file
+  const char* key;
+  const char* newKey;
+  const char* after;  // null: no file
+};
+
+const RenameCase kRenameCases[] = {
+    {"the first of three keeps its place, its blanks, value and comment",
+     "; servers\r\n[Servers]\r\n  prod = TCP:p,1 ; main\r\ntest=TCP:t,1\r\ndev=TCP:d,1\r\n\r\n[Brontel]\r\n",
+     "PROD", "live",
+     "; servers\r\n[Servers]\r\n  live = TCP:p,1 ; main\r\ntest=TCP:t,1\r\ndev=TCP:d,1\r\n\r\n[Brontel]\r\n"},
+    {"letter case only: a new spelling", "[Servers]\nprod=1\nDEV=2\n", "prod", "Prod",
+     "[Servers]\nProd=1\nDEV=2\n"},
+    {"the caller's spaces are dropped", "[Servers]\nprod=1\n", " prod ", " live ", "[Servers]\nlive=1\n"},
+    {"the unterminated last line", "[Servers]\nprod=1", "prod", "live", "[Servers]\nlive=1"},
+    {"only the first section of the name", "[Servers]\nprod=1\n[servers]\nprod=2\n", "prod", "live",
+     "[Servers]\nlive=1\n[servers]\nprod=2\n"},
+    {"the new name in another section is no obstacle", "[Servers]\nprod=1\n[Brontel]\nlive=prod\n", "prod",
+     "live", "[Servers]\nlive=1\n[Brontel]\nlive=prod\n"},
+    {"no such key: nothing to rename", "[Servers]\nprod=1\n", "dev", "live", "[Servers]\nprod=1\n"},
+    {"a line without '=' is no key", "[Servers]\nprod\n", "prod", "live", "[Servers]\nprod\n"},
+    {"no such section", "[Brontel]\nprod=1\n", "prod", "live", "[Brontel]\nprod=1\n"},
+    {"no file: none is made", nullptr, "prod", "live", nullptr},
+};
+
+// A rename changes the name's bytes of the key's line and nothing else; with no key to rename it
+// succeeds and leaves the file as it is.
+TEST_F(ProviderWrites, ARenameChangesOnlyTheName) {
+  for (const RenameCase& row : kRenameCases) {
+    SCOPED_TRACE(row.label);
+    std::filesystem::remove(path_);
+    if (row.before != nullptr) Put(row.before);
+    EXPECT_TRUE(platform::RenameProfileKey("Servers", row.key, row.newKey, path_.c_str()));
+    EXPECT_EQ(Take().value_or("<missing>"), row.after != nullptr ? row.after : "<missing>");
+    EXPECT_TRUE(Others().empty());
+  }
+}
+
 TEST_F(ProviderWrites, ReadsSeeEachWrite) {
   Put("[Brontel]\nMServer..=once\nMServer=main\n");
   char value[16];
@@ -116,7 +156,8 @@ TEST_F(ProviderWrites, ReadsSeeEachWrite) {
   EXPECT_STREQ(value, "other");
 }
 
-// A line break in a name or value would write lines of its own; such writes are refused.
+// A line break in a name or value would write lines of its own; such writes are refused, and so is a
+// rename to a name that would read back as another (or as none).
 TEST_F(ProviderWrites, LineBreaksInArgumentsAreRefused) {
   const Step kInjections[] = {
       {"S", "k", "v\r\n[Other]"}, {"S", "k", "v\rx=1"}, {"S]\n[T", "k", "v"}, {"S", "k\nx", "v"}};
@@ -125,6 +166,12 @@ TEST_F(ProviderWrites, LineBreaksInArgumentsAreRefused) {
   for (const Step& step : kInjections) {
     SCOPED_TRACE(step.value);
     EXPECT_FALSE(platform::WritePrivateProfileStringA(step.section, step.key, step.value, path_.c_str()));
+    EXPECT_EQ(Take(), before);
+  }
+  const char* const kNewNames[] = {"n\r\n[Other]", "n=1", ";n", "[n]", "", "  ", nullptr};
+  for (const char* name : kNewNames) {
+    SCOPED_TRACE(name != nullptr ? name : "(null)");
+    EXPECT_FALSE(platform::RenameProfileKey("S", "k", name, path_.c_str()));
     EXPECT_EQ(Take(), before);
   }
 }

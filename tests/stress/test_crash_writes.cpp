@@ -1,6 +1,6 @@
-// A writer killed (SIGKILL) at random moments during a stream of writes: after every kill the profile is
-// exactly the file of the last write the writer finished, or of the one it was making, never a mixture,
-// and a temporary the killed writer left is gone as soon as the next writer has written.
+// A writer killed (SIGKILL) at random moments during a stream of writes and renames: after every kill the
+// profile is exactly the file of the last write the writer finished, or of the one it was making, never a
+// mixture, and a temporary the killed writer left is gone as soon as the next writer has written.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,29 +29,36 @@ constexpr int kLongestDelayUs = 8000;
 constexpr char kSection[] = "Crash";
 
 // The file the writer makes, kept as its keys in file order: a set replaces a key where it stands or
-// appends it, a delete removes its line.
+// appends it, a delete removes its line, a rename changes its name where it stands.
 struct Model {
   std::vector<std::pair<std::string, std::string>> keys;
 
-  // Step n (from 1): every fifth deletes a key, the others set one to a value of n's own length.
+  // Step n (from 1): every fifth deletes a key, every seventh of the others renames one to its other
+  // letter case (in place), the others set one to a value of n's own length. Names match without
+  // letter case, and a set keeps the spelling the file has.
+  enum class Kind { kSet, kRemove, kRename };
   struct Step {
     std::string key;
-    std::string value;
-    bool remove;
+    std::string value;  // a rename's new spelling
+    Kind kind;
   };
   static Step StepOf(long n) {
-    if (n % 5 == 0) return {"k" + std::to_string((n / 5) % kKeys), "", true};
+    const std::string key = "k" + std::to_string(n % kKeys);
+    if (n % 5 == 0) return {"k" + std::to_string((n / 5) % kKeys), "", Kind::kRemove};
+    if (n % 7 == 0) return {key, ((n / 7) % 2 != 0 ? "K" : "k") + std::to_string(n % kKeys), Kind::kRename};
     const std::string fill(static_cast<size_t>((n * 37) % kLongestFillBytes),
                            static_cast<char>('a' + n % 26));
-    return {"k" + std::to_string(n % kKeys), std::to_string(n) + "-" + fill, false};
+    return {key, std::to_string(n) + "-" + fill, Kind::kSet};
   }
 
   void Apply(long n) {
     const Step step = StepOf(n);
     auto found = keys.begin();
-    while (found != keys.end() && found->first != step.key) ++found;
-    if (step.remove) {
+    while (found != keys.end() && found->first.substr(1) != step.key.substr(1)) ++found;
+    if (step.kind == Kind::kRemove) {
       if (found != keys.end()) keys.erase(found);
+    } else if (step.kind == Kind::kRename) {
+      if (found != keys.end()) found->first = step.value;
     } else if (found != keys.end()) {
       found->second = step.value;
     } else {
@@ -71,10 +78,13 @@ struct Model {
 [[noreturn]] void Writer(const std::string& path, long first, int progress) {
   for (long n = first;; ++n) {
     const Model::Step step = Model::StepOf(n);
-    if (!platform::WritePrivateProfileStringA(kSection, step.key.c_str(),
-                                              step.remove ? nullptr : step.value.c_str(), path.c_str())) {
-      ::_exit(3);
-    }
+    const bool written =
+        step.kind == Model::Kind::kRename
+            ? platform::RenameProfileKey(kSection, step.key.c_str(), step.value.c_str(), path.c_str())
+            : platform::WritePrivateProfileStringA(
+                  kSection, step.key.c_str(),
+                  step.kind == Model::Kind::kRemove ? nullptr : step.value.c_str(), path.c_str());
+    if (!written) ::_exit(3);
     if (::write(progress, "+", 1) != 1) ::_exit(4);
   }
 }

@@ -99,6 +99,19 @@ bool MoveKeyLast(const ParsedProfile& profile, const SectionSpan& span, const Pr
   return true;
 }
 
+// Gives the key's line its new name: only the name's bytes change, so the blanks around it, the value
+// and anything after it stay as they were.
+bool RenameKey(const ParsedProfile& profile, const SectionSpan& span, const ProfileEdit& edit,
+               std::string* out) {
+  const int64_t found = FindKeyLine(profile, span, edit.key);
+  if (found < 0) return false;
+  const Line& line = profile.lines[static_cast<size_t>(found)];
+  const std::string_view name = TrimCallerName(edit.newKey);
+  if (profile.Name(line) == name) return false;
+  Splice(profile, line.nameBegin, line.nameEnd, name, out);
+  return true;
+}
+
 bool DeleteSection(const ParsedProfile& profile, const SectionSpan& span, std::string* out) {
   const std::string& bytes = profile.bytes;
   out->clear();
@@ -127,6 +140,8 @@ bool EditProfile(const ParsedProfile& profile, const ProfileEdit& edit, std::str
       return span != nullptr && DeleteSection(profile, *span, out);
     case EditKind::kMoveLast:
       return span != nullptr && MoveKeyLast(profile, *span, edit, out);
+    case EditKind::kRenameKey:
+      return span != nullptr && RenameKey(profile, *span, edit, out);
     case EditKind::kDeleteKey: {
       if (span == nullptr) return false;
       int64_t found = FindKeyLine(profile, *span, edit.key);

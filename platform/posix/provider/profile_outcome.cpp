@@ -81,7 +81,10 @@ const char* ProfileCauseText(ProfileCause cause) {
     case ProfileCause::kLineBreak:
       return "a section, key or value cannot hold a line break";
     case ProfileCause::kKeyListedTwice:
-      return "the section lists the key twice: it is left where it is (moving it would change its value)";
+      return "the section lists the key twice: it is left as it is (moving or renaming it would change its "
+             "value)";
+    case ProfileCause::kNewKeyTaken:
+      return "the section already has a key of the new name: nothing is renamed";
     case ProfileCause::kKeyWithEquals:
       return "a key name cannot hold '=' (it would read back as another key)";
     case ProfileCause::kKeyLikeComment:

@@ -38,7 +38,8 @@ enum class ProfileCause : uint8_t {
   kUtf16Unreadable,    // a UTF-16BE file: its text is not read (it reads as empty)
   kUtf16NotRewritable,  // a UTF-16 file that would not come back byte for byte if written
   kLineBreak,           // a section, key or value with a line break: it would write lines of its own
-  kKeyListedTwice,      // a key whose name the section lists twice: moving it would change what it reads
+  kKeyListedTwice,      // a key the section lists twice: moving or renaming it would change what it reads
+  kNewKeyTaken,         // a rename onto a name the section already has: one of the two would be hidden
   // Names that the write stores but that read back as something else. The Windows functions write
   // them as given; the tools refuse them (see CheckNamesReadBack).
   kKeyWithEquals,     // a key with '=' reads back as a shorter key whose value holds the rest
@@ -79,8 +80,8 @@ std::string DescribeProfileOutcome(const ProfileOutcome& outcome);
 // leave it as it is.
 ProfileOutcome LastProfileReadOutcome();
 
-// How this thread's last write went (WritePrivateProfileStringA, MoveProfileKeyLast), however many
-// reads came after it.
+// How this thread's last write went (WritePrivateProfileStringA, MoveProfileKeyLast, RenameProfileKey),
+// however many reads came after it.
 ProfileOutcome LastProfileWriteOutcome();
 
 // Whether a write of the profile file would go through now, and if not why: the writer's own steps

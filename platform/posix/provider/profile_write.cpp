@@ -1,6 +1,6 @@
-// WritePrivateProfileStringA and MoveProfileKeyLast on Linux: read, edit in place and replace the file
-// atomically, all under the writers' lock so that concurrent writers (threads or processes) never lose
-// each other's updates.
+// WritePrivateProfileStringA, MoveProfileKeyLast and RenameProfileKey on Linux: read, edit in place and
+// replace the file atomically, all under the writers' lock so that concurrent writers (threads or processes)
+// never lose each other's updates.
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -24,6 +24,25 @@ constexpr int kCreationTries = 4;
 // header), so such writes are refused instead of injected into the file.
 bool HasLineBreak(const char* text) { return text != nullptr && provider::HasLineBreak(text); }
 
+// Why an edit of one existing key (a move or a rename) would make reads give something it does not
+// mean, or kDone: with the name listed twice, reads would take the second line once the first is moved
+// or renamed; a rename onto another key's name would hide one of the two.
+ProfileOutcome KeyEditConflict(const provider::ParsedProfile& parsed, const provider::ProfileEdit& edit) {
+  if (edit.kind != provider::EditKind::kMoveLast && edit.kind != provider::EditKind::kRenameKey)
+    return provider::kDone;
+  const provider::SectionSpan* span = provider::FindSection(parsed, edit.section);
+  if (span == nullptr) return provider::kDone;
+  const int64_t line = provider::FindKeyLine(parsed, *span, edit.key);
+  if (line < 0) return provider::kDone;  // nothing to change
+  if (provider::KeyListedTwice(parsed, edit.section, edit.key))
+    return provider::FailedWith(ProfileCause::kKeyListedTwice);
+  if (edit.kind == provider::EditKind::kRenameKey) {
+    const int64_t taken = provider::FindKeyLine(parsed, *span, edit.newKey);
+    if (taken >= 0 && taken != line) return provider::FailedWith(ProfileCause::kNewKeyTaken);
+  }
+  return provider::kDone;
+}
+
 // One read, edit and replacement under the lock; *raced: another writer made the file first.
 ProfileOutcome EditOnce(const char* file, const provider::ProfileEdit& edit, std::string* written,
                         bool* raced) {
@@ -41,14 +60,14 @@ ProfileOutcome EditOnce(const char* file, const provider::ProfileEdit& edit, std
   // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
   const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
   if (!parsed.rewritable) return provider::FailedWith(ProfileCause::kUtf16NotRewritable);
-  // A name listed twice is not moved: the line moved last would no longer be the one a read gives.
-  if (edit.kind == provider::EditKind::kMoveLast && provider::KeyListedTwice(parsed, edit.section, edit.key))
-    return provider::FailedWith(ProfileCause::kKeyListedTwice);
+  if (ProfileOutcome conflict = KeyEditConflict(parsed, edit); conflict.Failed()) return conflict;
   std::string changed;
   if (!provider::EditProfile(parsed, edit, &changed)) {
     // Nothing to change: the file is not touched. A deletion in a missing file leaves an empty file
-    // behind, as on Windows; a move has nothing to move and makes nothing.
-    if (profile.Exists() || edit.kind == provider::EditKind::kMoveLast) return provider::kDone;
+    // behind, as on Windows; a move or rename has no key to change and makes nothing.
+    const bool keyEdit =
+        edit.kind == provider::EditKind::kMoveLast || edit.kind == provider::EditKind::kRenameKey;
+    if (profile.Exists() || keyEdit) return provider::kDone;
   }
   if (parsed.encoding == ProfileEncoding::kUtf16Le) {
     // A file of nothing but its mark gains a line break before its first section, as on Windows.
@@ -104,6 +123,18 @@ bool MoveProfileKeyLast(const char* section, const char* key, const char* value,
   if (AnyLineBreak(section, key, value))
     return !provider::RecordWrite(provider::FailedWith(ProfileCause::kLineBreak)).Failed();
   return !provider::RecordWrite(WriteEdit(file, {provider::EditKind::kMoveLast, section, key, value}))
+              .Failed();
+}
+
+bool RenameProfileKey(const char* section, const char* key, const char* newKey, const char* file) {
+  if (section == nullptr || key == nullptr || newKey == nullptr || provider::TrimCallerName(newKey).empty())
+    return !provider::RecordWrite(provider::FailedWith(ProfileCause::kSystemError, EINVAL)).Failed();
+  if (AnyLineBreak(section, key, newKey))
+    return !provider::RecordWrite(provider::FailedWith(ProfileCause::kLineBreak)).Failed();
+  // The new name must read back as itself, or the entry would be lost under another name.
+  if (const ProfileOutcome names = CheckNamesReadBack(section, newKey); names.Failed())
+    return !provider::RecordWrite(names).Failed();
+  return !provider::RecordWrite(WriteEdit(file, {provider::EditKind::kRenameKey, section, key, {}, newKey}))
               .Failed();
 }
 
