@@ -18,7 +18,6 @@
 #include "cli/profile_reasons.h"
 #include "cli/signed_file.h"
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_value.h"
@@ -59,19 +58,25 @@ void AddResolve(CLI::App& app) {
                   options->keepOneShot ? OneShotUse::kKeep : OneShotUse::kConsume, options->showPassword);
     RequireProfileRead(MissingProfile::kNoted);
     PrintReport(report, options->json);
-    if (report.decision.source == ServerKeySource::kOneShot && report.decision.oneShotDeleted) {
-      Note(std::string("used up the one-shot key ") + kOneShotKey + "=" + report.decision.oneShotValue +
-           " (deleted from the file; explain or resolve --keep-one-shot shows one without using it up)");
-    } else if (report.decision.source == ServerKeySource::kOneShot && options->keepOneShot) {
-      Note(std::string("the one-shot key ") + kOneShotKey + "=" + report.decision.oneShotValue +
-           " decides, and stays in the file (--keep-one-shot): the next login of any application uses it up");
-    }
-    // The key still served, as it does for the library; it stays for the next login, and the admin is
-    // told why.
-    if (report.decision.source == ServerKeySource::kOneShot && !report.decision.oneShotDeleted &&
-        !options->keepOneShot) {
-      Note(std::string("the one-shot key ") + kOneShotKey + " was used but not deleted: " +
-           platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome()));
+    const std::string oneShot = std::string(kOneShotKey) + "=" + report.decision.oneShotValue;
+    switch (report.oneShot) {
+      case OneShotFate::kUsedUp:
+        Note("used up the one-shot key " + oneShot +
+             " (deleted from the file; explain or resolve --keep-one-shot shows one without using it up)");
+        break;
+      case OneShotFate::kKeptAsAsked:
+        Note("the one-shot key " + oneShot +
+             " decides, and stays in the file (--keep-one-shot): the next login of any application uses it "
+             "up");
+        break;
+      case OneShotFate::kNotDeleted:
+        // The key still served, as it does for the library; it stays for the next login, and the admin
+        // is told why.
+        Note(std::string("the one-shot key ") + kOneShotKey +
+             " was used but not deleted: " + report.oneShotNotDeletedWhy);
+        break;
+      case OneShotFate::kNotDeciding:
+        break;
     }
     if (const int status = DecisionStatus(report.decision); status != kExitOk) Finish(status);
   });

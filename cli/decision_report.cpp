@@ -5,6 +5,7 @@
 
 #include "cli/output.h"
 #include "cli/password_mask.h"
+#include "platform/posix/provider/profile_outcome.h"
 #include "profile/profile_names.h"
 #include "ui/offered_servers.h"
 
@@ -62,12 +63,45 @@ std::string Reason(const LoginDecision& d, const std::string& application) {
 
 json OrNull(const char* text) { return text[0] != '\0' ? json(text) : json(); }
 
+// The one-shot key that decided and what became of it, or null.
+json OneShotFacts(const DecisionReport& report) {
+  const char* kept = nullptr;
+  switch (report.oneShot) {
+    case OneShotFate::kNotDeciding:
+      return json();
+    case OneShotFate::kKeptAsAsked:
+      kept = "asked";
+      break;
+    case OneShotFate::kNotDeleted:
+      kept = "notDeleted";
+      break;
+    case OneShotFate::kUsedUp:
+      break;
+  }
+  return {
+      {"key", kOneShotKey},
+      {"value", report.decision.oneShotValue},
+      {"usedUp", report.oneShot == OneShotFate::kUsedUp},
+      {"kept", kept != nullptr ? json(kept) : json()},
+      {"reason", report.oneShot == OneShotFate::kNotDeleted ? json(report.oneShotNotDeletedWhy) : json()}};
+}
+
 }  // namespace
 
 DecisionReport DecideFor(const std::string& application, const std::string& file, OneShotUse oneShot,
                          bool showPassword) {
-  DecisionReport report{application, {}, showPassword, {}};
+  DecisionReport report{application, {}, showPassword, {}, OneShotFate::kNotDeciding, {}};
   DecideLogin(application.c_str(), file.empty() ? nullptr : file.c_str(), oneShot, &report.decision);
+  if (report.decision.source == ServerKeySource::kOneShot) {
+    if (report.decision.oneShotDeleted) {
+      report.oneShot = OneShotFate::kUsedUp;
+    } else if (oneShot == OneShotUse::kKeep) {
+      report.oneShot = OneShotFate::kKeptAsAsked;
+    } else {
+      report.oneShot = OneShotFate::kNotDeleted;
+      report.oneShotNotDeletedWhy = platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome());
+    }
+  }
   if (report.decision.outcome == Resolution::kServerList &&
       report.decision.source == ServerKeySource::kApplication) {
     StringList list = ListOfferedServers(application.c_str());
@@ -119,6 +153,7 @@ void to_json(json& doc, const DecisionReport& report) {
          {"result", ResolutionResult(d.outcome)},
          {"outcome", OutcomeName(d.outcome)},
          {"source", SourceName(d.source) != nullptr ? json(SourceName(d.source)) : json()},
+         {"oneShot", OneShotFacts(report)},
          {"server", OrNull(d.serverName)},
          {"offered", report.offered.empty() ? json() : json(report.offered)},
          {"signature", d.signatureTaken ? json(d.signature) : json()},

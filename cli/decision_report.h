@@ -7,11 +7,21 @@
 
 #include "connection/resolve.h"
 
+// What became of the one-shot key, when it decided.
+enum class OneShotFate {
+  kNotDeciding,  // no one-shot key decided
+  kUsedUp,       // deleted from the file by this decision
+  kKeptAsAsked,  // the decision was asked to keep it (OneShotUse::kKeep)
+  kNotDeleted,   // to be used up, but the delete failed: it decides the next login too
+};
+
 struct DecisionReport {
   std::string application;
   LoginDecision decision;
   bool showPassword = false;
   std::vector<std::string> offered;  // the servers the dialog would offer for a list, in its order
+  OneShotFate oneShot = OneShotFate::kNotDeciding;
+  std::string oneShotNotDeletedWhy;  // with kNotDeleted: the reason the failed delete gave
 };
 
 // Runs the library's decision for application; file is signed unless empty.

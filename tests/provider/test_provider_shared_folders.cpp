@@ -193,6 +193,7 @@ TEST_F(SharedFolder, ATeamsProfileKeepsItsOwnerGroupModeAndAttributes) {
       {"set", path_, "Brontel", "MServer", "b"},
       {"unset", path_, "Brontel", "MServer"},
       {"move", path_, "Brontel", "MServer", "b"},
+      {"rename", path_, "Brontel", "MServer", "Server"},
   };
   for (const std::vector<std::string>& write : kMemberWrites) {
     SCOPED_TRACE(write[0]);

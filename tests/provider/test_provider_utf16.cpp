@@ -90,6 +90,10 @@ TEST_F(ProviderUtf16, LittleEndianFileIsWrittenBackInUtf16) {
     EXPECT_TRUE(platform::WritePrivateProfileStringA(row.section, row.key, row.value, path_.c_str()));
     EXPECT_EQ(Take(), Utf16LeFile(row.after));
   }
+  // A rename is the same kind of edit: only the name's units change.
+  Put(Utf16LeFile(before));
+  EXPECT_TRUE(platform::RenameProfileKey("T", "x", "\xC3\xA4x", path_.c_str()));
+  EXPECT_EQ(Take(), Utf16LeFile(u"; caf\u00E9 \U0001F600\n[S]\nk=1\n\n[T]\n\u00E4x=\u00E4\n"));
   // A file of nothing but its mark gains a line break before its first section, as on Windows.
   Put(Utf16LeFile(u""));
   EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));

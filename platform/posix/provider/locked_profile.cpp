@@ -32,7 +32,7 @@ ProfileOutcome CheckFolderTakesWrites(int folder) {
   return kDone;
 }
 
-ProfileOutcome RefusalOf(const struct stat& file) {
+ProfileOutcome CheckFileTakesWrites(const struct stat& file) {
   if ((file.st_mode & kWriteBits) == 0) return FailedWith(ProfileCause::kReadOnly);
   if (file.st_nlink > 1) return FailedWith(ProfileCause::kHardLinks);
   const uid_t writer = ::geteuid();
@@ -47,7 +47,7 @@ ProfileOutcome OpenProfileForWrite(int folder, const char* name, int* fd, struct
   if (Sys().fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? kDone : FailureOfErrno();
   // Only a regular file is opened for writing: a FIFO or a device there is no profile.
-  if (ProfileOutcome kind = RefusedKind(named); kind.Failed()) return kind;
+  if (ProfileOutcome kind = CheckReadableAsProfile(named); kind.Failed()) return kind;
   const int opened = Sys().openat(folder, name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
   if (opened < 0 && errno == ENOENT) return kDone;
   if (opened < 0) {
@@ -61,8 +61,9 @@ ProfileOutcome OpenProfileForWrite(int folder, const char* name, int* fd, struct
     }
     return failure;
   }
-  ProfileOutcome failure = Sys().fstat(opened, status) == 0 ? RefusedKind(*status) : FailureOfErrno();
-  if (!failure.Failed()) failure = RefusalOf(*status);
+  ProfileOutcome failure =
+      Sys().fstat(opened, status) == 0 ? CheckReadableAsProfile(*status) : FailureOfErrno();
+  if (!failure.Failed()) failure = CheckFileTakesWrites(*status);
   if (failure.Failed()) {
     Sys().close(opened);
     return failure;
@@ -123,7 +124,7 @@ LockedProfile::~LockedProfile() {
 ProfileOutcome LockedProfile::Read(std::string* bytes) {
   RemoveStaleTemps(target_.folder, target_.name);
   if (ProfileOutcome read = ReadOpenFile(held_->file, bytes, &held_->status); read.Failed()) return read;
-  return RefusalOf(held_->status);
+  return CheckFileTakesWrites(held_->status);
 }
 
 ProfileOutcome LockedProfile::Replace(std::string_view bytes, bool* raced) {

@@ -28,7 +28,7 @@ ProfileOutcome CheckFolderTakesWrites(int folder);
 // without any write permission bit is read-only for everyone, root included, as an administrator's
 // read-only profile is on Windows. A file with other hard links is refused: the rename would cut it off
 // from its other names, which keep the old text. A file of another owner is refused to all but root.
-ProfileOutcome RefusalOf(const struct stat& file);
+ProfileOutcome CheckFileTakesWrites(const struct stat& file);
 
 // Opens the profile name in the folder for writing: *fd the file and *status its fstat, or -1 where
 // there is none; the failure when the write is refused (a FIFO or folder by that name, a file the writer

@@ -117,7 +117,7 @@ bool ResolveProfilePath(const char* file, ProfilePath* out) {
 }
 
 // Why a file that was opened is not read: it is no regular file, or too large.
-ProfileOutcome RefusedKind(const struct stat& status) {
+ProfileOutcome CheckReadableAsProfile(const struct stat& status) {
   if (S_ISDIR(status.st_mode)) return FailedWith(ProfileCause::kIsDirectory);
   if (!S_ISREG(status.st_mode)) return FailedWith(ProfileCause::kNotRegularFile);
   if (static_cast<uint64_t>(status.st_size) > kMaxProfileBytes) return FailedWith(ProfileCause::kTooLarge);
@@ -139,7 +139,7 @@ ProfileOutcome ReadWholeFile(int dir, const char* name, std::string* bytes, stru
 
 ProfileOutcome ReadOpenFile(int fd, std::string* bytes, struct stat* status) {
   if (Sys().fstat(fd, status) != 0) return FailureOfErrno();
-  if (ProfileOutcome kind = RefusedKind(*status); kind.Failed()) return kind;
+  if (ProfileOutcome kind = CheckReadableAsProfile(*status); kind.Failed()) return kind;
   bytes->clear();
   bytes->resize(static_cast<size_t>(status->st_size) + 1);
   size_t used = 0;

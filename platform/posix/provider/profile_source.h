@@ -22,7 +22,7 @@ struct ProfilePath {
 bool ResolveProfilePath(const char* file, ProfilePath* out);
 
 // Why a file of this status is not read as a profile (a folder, no regular file, too large); kNone.
-ProfileOutcome RefusedKind(const struct stat& status);
+ProfileOutcome CheckReadableAsProfile(const struct stat& status);
 
 // Reads the whole file name (relative to the folder descriptor dir) into bytes and its status: kNone,
 // kMissing when there is no file, or why it could not be read. Only a regular file of at most
