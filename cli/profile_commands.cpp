@@ -49,7 +49,7 @@ void AddPath(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand(
       "path",
       "Print which profile file the library uses, why, whether it exists, and what keeps it from being "
-      "found (KORVAINI or /etc)");
+      "found (KORVAINI or the default folder)");
   AddJsonFlag(cmd, asJson.get());
   cmd->callback([asJson] {
     RequireProfilePath();
