@@ -42,9 +42,9 @@ void WriteProfileKey(const std::string& path, const std::string& section, const 
   FailLastWrite(path, after);
 }
 
-void RenameProfileKeyInPlace(const std::string& path, const std::string& section, const std::string& key,
-                             const std::string& newKey, const std::string& after) {
-  if (platform::RenameProfileKey(section.c_str(), key.c_str(), newKey.c_str(), path.c_str())) return;
+void WriteProfileEdits(const std::string& path, const std::vector<platform::ProfileKeyEdit>& edits,
+                       const std::string& after) {
+  if (platform::ApplyProfileEdits(edits.data(), edits.size(), path.c_str())) return;
   FailLastWrite(path, after);
 }
 
