@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/posix/provider/file_replace.h"
@@ -224,6 +225,41 @@ TEST_F(ProviderFiles, AFailureAtAnyStepOfALinkOrALockFileReplacementChangesNothi
     EXPECT_EQ(Take(target), "; keep\n[Brontel]\nMServer=b\n");
     ASSERT_EQ(::lstat(lock.c_str(), &planted), 0);
     EXPECT_TRUE(S_ISREG(planted.st_mode));
+  }
+}
+
+// A step of taking away a folder of the writer's own (with entries) from the lock file's name fails:
+// the write goes through all the same, and the next write's clean-up takes what is left.
+int OpenTempFolderFails(int dir, const char* path, int flags, mode_t mode) {
+  if ((flags & O_DIRECTORY) && std::string_view(path).starts_with(".KORVA.INI.tmp."))
+    return errno = EACCES, -1;
+  return RealSystemCalls().openat(dir, path, flags, mode);
+}
+int RemoveFolderFails(int dir, const char* path, int flags) {
+  if (flags & AT_REMOVEDIR) return errno = EBUSY, -1;
+  return RealSystemCalls().unlinkat(dir, path, flags);
+}
+
+TEST_F(ProviderFiles, AFolderAtTheLockNameThatCannotBeRemovedIsLeftToTheNextWrite) {
+  const FaultCase kSteps[] = {
+      {"the folder cannot be opened", [](SystemCalls& s) { s.openat = OpenTempFolderFails; }},
+      {"a folder cannot be removed", [](SystemCalls& s) { s.unlinkat = RemoveFolderFails; }},
+  };
+  for (const FaultCase& fault : kSteps) {
+    SCOPED_TRACE(fault.label);
+    ASSERT_TRUE(std::filesystem::create_directories(lockPath_ + "/inner"));
+    Put(lockPath_ + "/inner/kept", "x");
+    Put(kBefore);
+    {
+      ScopedSystemCalls calls;
+      fault.inject(*calls);
+      EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+    }
+    EXPECT_EQ(Take(), "; keep\n[Brontel]\nMServer=b\n");
+    EXPECT_EQ(Others().size(), 1U) << "the folder, under a temporary name";
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "c", path_.c_str()));
+    EXPECT_TRUE(Others().empty());
+    ASSERT_EQ(::unlink(lockPath_.c_str()), 0);
   }
 }
 

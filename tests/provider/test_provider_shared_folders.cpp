@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -351,6 +352,60 @@ TEST_F(SharedFolder, ALockFileTheWritersWouldNotMakeIsReplacedOrNamed) {
         EXPECT_EQ(StateOf(lockPath_), planted);
       }
     }
+  }
+}
+
+// A folder with entries at the lock file's name is taken away with what it holds where the writer owns
+// it and every folder in it; one of another user's is never emptied (what he can write he can swap
+// between a look and a removal) and stays, whole, under a temporary name that the writes leave alone.
+TEST_F(SharedFolder, APlantedFolderWithEntriesGoesOnlyWhereEveryFolderInItIsTheWriters) {
+  struct Row {
+    const char* label;
+    uid_t outer;  // the planted folder's owner
+    uid_t inner;  // the owner of a folder in it, which holds a file
+    bool asRoot;  // else daemon, who owns the profile
+    bool gone;
+  };
+  const Row kRows[] = {
+      {"root's, root writes", 0, 0, true, true},
+      {"the profile owner's, he writes", kDaemon, kDaemon, false, true},
+      {"nobody's, root writes", kNobody, kNobody, true, false},
+      {"root's holding nobody's, root writes", 0, kNobody, true, false},
+  };
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);  // the owner may take a name away here
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.label);
+    for (const std::string& name : Others()) std::filesystem::remove_all(temp_.PathOf(name));
+    std::filesystem::remove_all(lockPath_);
+    const std::string inner = lockPath_ + "/inner";
+    ASSERT_TRUE(std::filesystem::create_directories(inner));
+    Put(inner + "/kept", "x");
+    ASSERT_EQ(::lchown((inner + "/kept").c_str(), row.inner, row.inner), 0);
+    ASSERT_EQ(::lchown(inner.c_str(), row.inner, row.inner), 0);
+    ASSERT_EQ(::lchown(lockPath_.c_str(), row.outer, row.outer), 0);
+    Put(kProfile);
+    ASSERT_EQ(::chown(path_.c_str(), row.asRoot ? 0 : kDaemon, row.asRoot ? 0 : kDaemon), 0);
+    if (row.asRoot) {
+      EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "b", path_.c_str()));
+    } else {
+      const WriterRun run = RunAs(kDaemonAlone, {"set", path_, "Brontel", "MServer", "b"});
+      EXPECT_EQ(run.exit, 0) << run.text;
+    }
+    EXPECT_EQ(Take(), "[Brontel]\nMServer=b\n");
+    EXPECT_TRUE(S_ISREG(StateOf(lockPath_).mode));
+    const std::vector<std::string> left = Others();
+    if (row.gone) {
+      EXPECT_TRUE(left.empty()) << left.front();
+      continue;
+    }
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_THAT(left.front(), testing::StartsWith(".KORVA.INI.tmp."));
+    const FileState kept = StateOf(temp_.PathOf(left.front()) + "/inner/kept");
+    EXPECT_EQ(kept.owner, row.inner);
+    EXPECT_EQ(kept.bytes, "x");
+    // The next write leaves it as it is.
+    EXPECT_TRUE(platform::WritePrivateProfileStringA("Brontel", "MServer", "c", path_.c_str()));
+    EXPECT_EQ(Others(), left);
   }
 }
 

@@ -22,6 +22,44 @@ namespace {
 
 // Mode of a file the provider creates, before the umask: what any program's fopen would give.
 constexpr mode_t kNewFileMode = 0666;
+// How many folders deep RemoveOwnFolder goes; deeper ones are left, and the folders around them.
+constexpr int kDeepestOwnFolder = 16;
+
+// The names in the open folder, "." and ".." aside, read through a descriptor of their own.
+std::vector<std::string> NamesIn(int folder) {
+  std::vector<std::string> names;
+  const int listing = ::dup(folder);
+  if (listing < 0) return names;
+  DIR* dir = ::fdopendir(listing);
+  if (dir == nullptr) {
+    ::close(listing);
+    return names;
+  }
+  ::rewinddir(dir);
+  while (const struct dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName != "." && entryName != "..") names.emplace_back(entryName);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// RemoveOwnFolder at depth folders below the first.
+bool RemoveOwnFolderAt(int parent, const char* name, int depth) {
+  if (depth > kDeepestOwnFolder) return false;
+  const int fd = Sys().openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat status;
+  const bool own = Sys().fstat(fd, &status) == 0 && status.st_uid == ::geteuid();
+  if (own) {
+    for (const std::string& entry : NamesIn(fd)) {
+      if (Sys().unlinkat(fd, entry.c_str(), 0) != 0 && errno == EISDIR)
+        RemoveOwnFolderAt(fd, entry.c_str(), depth + 1);
+    }
+  }
+  Sys().close(fd);
+  return own && Sys().unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
 
 std::string TempPrefix(std::string_view name) {
   std::string prefix = ".";
@@ -118,22 +156,15 @@ int MakeTemp(int folder, std::string_view name, int flags, mode_t mode, std::str
 }
 
 void RemoveStaleTemps(int folder, std::string_view name) {
-  int listing = ::dup(folder);
-  if (listing < 0) return;
-  DIR* dir = ::fdopendir(listing);
-  if (dir == nullptr) {
-    ::close(listing);
-    return;
-  }
-  ::rewinddir(dir);
   const std::string prefix = TempPrefix(name);
-  std::vector<std::string> stale;
-  while (const struct dirent* entry = ::readdir(dir)) {
-    if (IsTemp(entry->d_name, prefix)) stale.emplace_back(entry->d_name);
+  for (const std::string& entry : NamesIn(folder)) {
+    if (!IsTemp(entry, prefix)) continue;
+    if (Sys().unlinkat(folder, entry.c_str(), 0) != 0 && errno == EISDIR)
+      RemoveOwnFolder(folder, entry.c_str());
   }
-  ::closedir(dir);
-  for (const std::string& temp : stale) Sys().unlinkat(folder, temp.c_str(), 0);
 }
+
+bool RemoveOwnFolder(int parent, const char* name) { return RemoveOwnFolderAt(parent, name, 0); }
 
 ProfileOutcome ReplaceFile(int folder, const std::string& name, std::string_view bytes, int old,
                            const struct stat* oldStatus, int* made, bool* raced) {

@@ -21,8 +21,14 @@ int MakeTemp(int folder, std::string_view name, int flags, mode_t mode, std::str
 
 // Removes every temporary of name in the folder. Called with the writers' lock held: no other writer
 // of the file is writing one then, so any there is left by a writer that was killed. Only names are
-// removed: a folder planted under such a name stays, and no file is changed.
+// removed, and no file is changed; a folder under such a name goes only where RemoveOwnFolder takes it.
 void RemoveStaleTemps(int folder, std::string_view name);
+
+// Removes the folder name in the open folder parent with all it holds, where this writer owns it and,
+// in turn, every folder in it; whether it is gone. Nothing is removed from a folder of anyone else's
+// (he could put something else in place of what was looked at): it stays, whole, with the folders
+// around it. Links in it are removed, never followed.
+bool RemoveOwnFolder(int parent, const char* name);
 
 // Writes bytes to a new temporary file in the folder, flushes it, and renames it over name.
 // With old (the open file old, with its status) the new file takes the old one's owner, group, mode and

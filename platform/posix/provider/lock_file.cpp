@@ -113,8 +113,10 @@ ProfileOutcome ReplaceLockFile(int folder, std::string_view name, const std::str
   struct stat taken;
   if (Sys().fstatat(folder, temp.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(taken, found)) {
     // Only the name goes: a file planted there keeps its owner, mode and bytes. A folder with entries
-    // stays under the temporary name.
-    Sys().unlinkat(folder, temp.c_str(), S_ISDIR(taken.st_mode) ? AT_REMOVEDIR : 0);
+    // goes where it is this writer's own, else it stays under the temporary name.
+    if (Sys().unlinkat(folder, temp.c_str(), S_ISDIR(taken.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
+        (errno == ENOTEMPTY || errno == EEXIST))
+      RemoveOwnFolder(folder, temp.c_str());
     *fd = fresh;
     return kDone;
   }
