@@ -10,7 +10,8 @@
 #include "cli/output.h"
 #include "cli/profile_check.h"
 #include "cli/profile_file.h"
-#include "platform/posix/provider/profile_source.h"
+#include "cli/profile_text_file.h"
+#include "platform/platform.h"
 #include "profile/profile_path.h"
 
 namespace {
@@ -46,7 +47,9 @@ void CheckParsedProfile(const std::string& path, const platform::provider::Parse
 }  // namespace
 
 std::string NamedPath(const std::string& path) {
-  return path.find('/') == std::string::npos ? "./" + path : path;
+  const bool inFolder =
+      path.find('/') != std::string::npos || path.find(platform::kPathSeparator) != std::string::npos;
+  return inFolder ? path : std::string(".") + platform::kPathSeparator + path;
 }
 
 FileCheck CheckProfileFile(const std::string& path) {
@@ -57,11 +60,8 @@ FileCheck CheckProfileFile(const std::string& path) {
     check.problems.push_back({0, "", "", "the path is too long for a profile file", ""});
     return check;
   }
-  platform::provider::ProfilePath where;
-  std::shared_ptr<const platform::provider::ParsedProfile> profile;
-  platform::ProfileOutcome why{platform::ProfileCause::kNoFileName};
-  if (platform::provider::ResolveProfilePath(named.c_str(), &where))
-    profile = platform::provider::LoadProfile(where, &why);
+  platform::ProfileOutcome why;
+  const std::shared_ptr<const platform::provider::ParsedProfile> profile = LoadProfileText(named, &why);
   if (profile == nullptr) {
     check.problems.push_back({0, "", "", "cannot be read: " + platform::DescribeProfileOutcome(why), ""});
     return check;

@@ -5,8 +5,9 @@
 
 #include "cli/output.h"
 #include "cli/password_mask.h"
-#include "platform/posix/provider/profile_outcome.h"
+#include "platform/profile_outcome.h"
 #include "profile/profile_names.h"
+#include "profile/profile_path.h"
 #include "ui/offered_servers.h"
 
 namespace {
@@ -99,7 +100,8 @@ DecisionReport DecideFor(const std::string& application, const std::string& file
       report.oneShot = OneShotFate::kKeptAsAsked;
     } else {
       report.oneShot = OneShotFate::kNotDeleted;
-      report.oneShotNotDeletedWhy = platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome());
+      report.oneShotNotDeletedWhy =
+          platform::DescribeProfileOutcome(platform::ProfileWriteOutcome(GetProfilePath()));
     }
   }
   if (report.decision.outcome == Resolution::kServerList &&

@@ -114,6 +114,9 @@ int UsageError(const std::string& message, const std::string& command) {
 
 int Run(int argc, char** argv) {
   CLI::App app{kDescription, "qlogin"};
+  // Options start with '-' on every system: a word such as /data/KORVA.INI is an argument, not a
+  // Windows-style option (which CLI11 takes by default on Windows). Set before the commands inherit it.
+  app.allow_windows_style_options(false);
   // The library's code is compiled into the tool, so its version is the tool's own.
   app.set_version_flag("--version",
                        "qlogin " QL_VERSION_TEXT "\nqlogin32 library " QL_VERSION_TEXT " (built in)",

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_lines.h"
+#include "platform/profile_text/profile_lines.h"
 
 struct CheckProblem {
   int line = 0;         // 1-based line of the file; 0 for a problem of the whole file
@@ -54,6 +54,9 @@ void CheckProfileAccess(const std::string& path, const platform::provider::Parse
 // group or others, or in a folder others may write without the sticky bit.
 void CheckPasswordExposure(const std::string& path, int line, const std::string& server,
                            std::vector<CheckProblem>* out);
+
+// Who besides the file's owner could put another file in its place by owning its folder.
+void CheckFolderOwner(const std::string& path, std::vector<CheckProblem>* out);
 
 // The 1-based line of key in section as the provider finds it (first section, first key), or 0.
 int LineOfKey(const platform::provider::ParsedProfile& profile, const char* section, const std::string& key);

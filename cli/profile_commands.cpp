@@ -15,7 +15,7 @@
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_outcome.h"
+#include "platform/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_value.h"

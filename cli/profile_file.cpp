@@ -6,6 +6,7 @@
 
 #include "cli/output.h"
 #include "cli/profile_choice.h"
+#include "platform/platform.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_path.h"
 
@@ -20,9 +21,11 @@ std::string RequireProfilePath() {
 }
 
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  const size_t separator = path.find_last_of(std::string("/") + platform::kPathSeparator);
+  if (separator == std::string::npos) return ".";
+  // A root folder keeps its separator ("/", or "C:\" on Windows).
+  const bool root = separator == 0 || (separator == 2 && path[1] == ':');
+  return path.substr(0, root ? separator + 1 : separator);
 }
 
 ProfileLocation LocateProfileFile() {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "cli/profile_check.h"
-#include "platform/posix/provider/profile_query.h"
+#include "platform/profile_text/profile_query.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 

@@ -3,12 +3,13 @@
 
 #include "cli/output.h"
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_encoding.h"
-#include "platform/posix/provider/profile_outcome.h"
+#include "platform/profile_outcome.h"
+#include "platform/profile_text/profile_encoding.h"
+#include "platform/profile_text/profile_lines.h"
 #include "profile/profile_path.h"
 
 void RequireProfileRead(MissingProfile missing) {
-  const platform::ProfileOutcome read = platform::LastProfileReadOutcome();
+  const platform::ProfileOutcome read = platform::ProfileReadOutcome(GetProfilePath());
   const bool isMissing = read.cause == platform::ProfileCause::kMissing;
   if (isMissing && missing == MissingProfile::kNoted)
     Note(std::string(GetProfilePath()) + " does not exist: read as an empty profile");
@@ -18,18 +19,18 @@ void RequireProfileRead(MissingProfile missing) {
 
 void NoteProfileFailures() {
   const std::string path = GetProfilePath();
-  if (const platform::ProfileOutcome read = platform::LastProfileReadOutcome(); read.Failed())
+  if (const platform::ProfileOutcome read = platform::ProfileReadOutcome(path.c_str()); read.Failed())
     Note("the library could not read " + path + ": " + platform::DescribeProfileOutcome(read));
-  if (const platform::ProfileOutcome write = platform::LastProfileWriteOutcome(); write.Failed())
+  if (const platform::ProfileOutcome write = platform::ProfileWriteOutcome(path.c_str()); write.Failed())
     Note("the library could not write " + path + ": " + platform::DescribeProfileOutcome(write));
 }
 
 namespace {
 
-// Ends the command with the reason the provider's last write gave.
-[[noreturn]] void FailLastWrite(const std::string& path, const std::string& after) {
-  std::string message =
-      "cannot write " + path + ": " + platform::DescribeProfileOutcome(platform::LastProfileWriteOutcome());
+// Ends the command with why a write of path failed.
+[[noreturn]] void FailWrite(const std::string& path, const platform::ProfileOutcome& why,
+                            const std::string& after) {
+  std::string message = "cannot write " + path + ": " + platform::DescribeProfileOutcome(why);
   if (!after.empty()) message.append(" (").append(after).append(")");
   Fail(message);
 }
@@ -38,14 +39,18 @@ namespace {
 
 void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
                      const char* value, const std::string& after) {
+  // A line break would write lines of its own: Linux's provider refuses it, Windows' own writer stores
+  // it as it is, so the tool refuses it before either is asked.
+  if (value != nullptr && platform::provider::HasLineBreak(value))
+    FailWrite(path, platform::ProfileCause::kLineBreak, after);
   if (platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) return;
-  FailLastWrite(path, after);
+  FailWrite(path, platform::ProfileWriteOutcome(path.c_str()), after);
 }
 
 void RenameProfileKeyInPlace(const std::string& path, const std::string& section, const std::string& key,
                              const std::string& newKey, const std::string& after) {
   if (platform::RenameProfileKey(section.c_str(), key.c_str(), newKey.c_str(), path.c_str())) return;
-  FailLastWrite(path, after);
+  FailWrite(path, platform::ProfileWriteOutcome(path.c_str()), after);
 }
 
 void RequireNamesReadBack(const std::string& section, const std::string& key) {

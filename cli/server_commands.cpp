@@ -15,6 +15,7 @@
 #include "cli/entry_report.h"
 #include "cli/output.h"
 #include "cli/password_mask.h"
+#include "cli/password_prompt.h"
 #include "cli/profile_check.h"
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
@@ -24,13 +25,12 @@
 #include "entry/entry_compose.h"
 #include "entry/server_keys.h"
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_outcome.h"
+#include "platform/profile_outcome.h"
 #include "profile/profile_limits.h"
 #include "profile/profile_names.h"
 #include "profile/profile_path.h"
 #include "profile/section_keys.h"
 #include "profile/text_routines.h"
-#include "ui/posix/terminal.h"
 #include "ui/wipe.h"
 
 // A server name must read back as itself wherever it is used: as a key of [Servers] (the provider's
@@ -83,30 +83,6 @@ void RequireNewServer(const std::string& name) {
 // One step of a command that may take several: a failure leaves the steps before it done.
 void WriteStep(const std::string& path, const char* section, const std::string& key, const char* value) {
   WriteProfileKey(path, section, key, value, "the file is left as it was before this step");
-}
-
-// Asks for the password twice on the terminal, without echo.
-std::string AskPassword() {
-  TerminalSession terminal;
-  if (!terminal.IsOpen()) Fail("no terminal to ask for the password on", kExitNoTerminal);
-  // Room for more than a password holds, so that a longer one is refused with the entry's other
-  // over-long fields rather than cut (and two that share their first characters are told apart).
-  char first[kEntryTextSize] = {};
-  char second[kEntryTextSize] = {};
-  terminal.Write("Password: ");
-  FieldEnd end = ReadField(terminal, first, sizeof first, Echo::kHidden);
-  if (end == FieldEnd::kAccepted) {
-    terminal.Write("\nPassword again: ");
-    end = ReadField(terminal, second, sizeof second, Echo::kHidden);
-  }
-  terminal.Write("\n");
-  const bool same = end == FieldEnd::kAccepted && std::strcmp(first, second) == 0;
-  std::string password = same ? first : "";
-  WipeBuffer(first, sizeof first);
-  WipeBuffer(second, sizeof second);
-  if (end != FieldEnd::kAccepted) Fail("cancelled: nothing written", kExitCancelled);
-  if (!same) Fail("the two passwords differ: nothing written");
-  return password;
 }
 
 // Ends the command with why an entry was not composed, when it was not.

@@ -12,7 +12,7 @@
 #include "fuzz/change_check.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_encoding.h"
+#include "platform/profile_text/profile_encoding.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 

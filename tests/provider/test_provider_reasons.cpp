@@ -13,8 +13,8 @@
 #include <tuple>
 
 #include "platform/platform.h"
-#include "platform/posix/provider/profile_lines.h"
 #include "platform/posix/provider/profile_outcome.h"
+#include "platform/profile_text/profile_lines.h"
 #include "tests/provider/profile_outcome_print.h"
 #include "tests/provider/scoped_system_calls.h"
 #include "tests/support/child_process.h"

@@ -9,9 +9,9 @@
 #include "platform/posix/provider/file_modes.h"
 #include "platform/posix/provider/file_replace.h"
 #include "platform/posix/provider/lock_file.h"
-#include "platform/posix/provider/profile_lines.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/posix/provider/system_calls.h"
+#include "platform/profile_text/profile_lines.h"
 
 namespace platform::provider {
 namespace {

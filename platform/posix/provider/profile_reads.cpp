@@ -8,9 +8,9 @@
 #include "platform/platform.h"
 #include "platform/posix/provider/profile_number.h"
 #include "platform/posix/provider/profile_outcome.h"
-#include "platform/posix/provider/profile_query.h"
 #include "platform/posix/provider/profile_source.h"
 #include "platform/profile_default.h"
+#include "platform/profile_text/profile_query.h"
 
 namespace platform {
 namespace {

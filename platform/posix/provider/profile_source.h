@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/posix/provider/profile_lines.h"
 #include "platform/posix/provider/profile_outcome.h"
+#include "platform/profile_text/profile_lines.h"
 
 namespace platform::provider {
 

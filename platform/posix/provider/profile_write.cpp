@@ -7,11 +7,11 @@
 
 #include "platform/platform.h"
 #include "platform/posix/provider/locked_profile.h"
-#include "platform/posix/provider/profile_edit.h"
-#include "platform/posix/provider/profile_encoding.h"
 #include "platform/posix/provider/profile_outcome.h"
-#include "platform/posix/provider/profile_query.h"
 #include "platform/posix/provider/profile_source.h"
+#include "platform/profile_text/profile_edit.h"
+#include "platform/profile_text/profile_encoding.h"
+#include "platform/profile_text/profile_query.h"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
 // Line splitting and classification of profile files.
-#include "platform/posix/provider/profile_lines.h"
+#include "platform/profile_text/profile_lines.h"
 
 #include <cstring>
 
-#include "platform/posix/provider/profile_encoding.h"
+#include "platform/profile_text/profile_encoding.h"
 
 namespace platform::provider {
 namespace {

@@ -1,8 +1,8 @@
 // Line splicing for WritePrivateProfileStringA: where Windows puts a new key, a new section, and what
 // a deletion removes.
-#include "platform/posix/provider/profile_edit.h"
+#include "platform/profile_text/profile_edit.h"
 
-#include "platform/posix/provider/profile_query.h"
+#include "platform/profile_text/profile_query.h"
 
 namespace platform::provider {
 namespace {

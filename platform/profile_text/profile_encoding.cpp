@@ -1,5 +1,5 @@
 // Detecting a profile's encoding and converting UTF-16LE text to UTF-8.
-#include "platform/posix/provider/profile_encoding.h"
+#include "platform/profile_text/profile_encoding.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/posix/provider/profile_lines.h"
+#include "platform/profile_text/profile_lines.h"
 
 namespace platform::provider {
 

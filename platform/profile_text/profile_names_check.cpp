@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/provider/profile_edit.h"
-#include "platform/posix/provider/profile_lines.h"
-#include "platform/posix/provider/profile_outcome.h"
-#include "platform/posix/provider/profile_query.h"
+#include "platform/profile_outcome.h"
+#include "platform/profile_text/profile_edit.h"
+#include "platform/profile_text/profile_lines.h"
+#include "platform/profile_text/profile_query.h"
 
 namespace platform {
 

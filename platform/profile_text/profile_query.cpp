@@ -1,5 +1,5 @@
 // Section and key lookup over a parsed profile.
-#include "platform/posix/provider/profile_query.h"
+#include "platform/profile_text/profile_query.h"
 
 namespace platform::provider {
 
