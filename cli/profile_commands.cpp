@@ -14,6 +14,7 @@
 #include "cli/password_mask.h"
 #include "cli/profile_file.h"
 #include "cli/profile_reasons.h"
+#include "cli/standard_users.h"
 #include "platform/platform.h"
 #include "platform/profile_outcome.h"
 #include "profile/profile_limits.h"
@@ -67,6 +68,7 @@ void AddPath(CLI::App& app) {
              "every login");
       }
     }
+    if (const std::string note = StandardUsersWriteNote(location.path); !note.empty()) Note(note);
   });
 }
 
