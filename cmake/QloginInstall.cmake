@@ -22,6 +22,8 @@ if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION . RENAME LICENSE.txt COMPONENT windows)
   # Binaries a client loads: the installer puts them where clients find them by name.
   install(FILES $<TARGET_FILE:qlogin32> $<TARGET_FILE:qlogin32deu> DESTINATION ${QL_WINDOWS_ARCH} COMPONENT windows)
+  # The admins' tool (the C++ runtime inside): beside the DLLs, and so in the system folder with them.
+  install(PROGRAMS $<TARGET_FILE:qlogin> DESTINATION ${QL_WINDOWS_ARCH} COMPONENT windows)
   # For developers of clients, in the zip only.
   install(FILES ${PROJECT_SOURCE_DIR}/include/qlogin32.h DESTINATION sdk COMPONENT windows)
   install(FILES ${QL_DEF_FILE} $<TARGET_FILE_DIR:qlogin32>/qlogin32.lib DESTINATION sdk/${QL_WINDOWS_ARCH}

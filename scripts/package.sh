@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds the release, win32 and win64 presets and writes the packages into build/packages/:
 #   libqlogin32-1, libqlogin32-dev, qlogin   Debian packages (CPack, from build/release)
-#   qlogin32-VERSION-windows.zip            x86/ and x64/ (qlogin32.dll, qlogin32deu.dll), the sample
+#   qlogin32-VERSION-windows.zip            x86/ and x64/ (qlogin32.dll, qlogin32deu.dll, qlogin.exe), the sample
 #                                           profile, a text for deployers, the licence, sdk/ (header,
 #                                           each architecture's import library and .def) and SHA256SUMS
 #   qlogin32-VERSION-x86.msi, -x64.msi      the Windows installers (wixl)
@@ -51,13 +51,13 @@ if ! $debian_only; then
       x86) preset=win32 folder=$win32 triplet=i686-w64-mingw32 ;;
       x64) preset=win64 folder=$win64 triplet=x86_64-w64-mingw32 ;;
     esac
-    echo "=== $preset: configure and build qlogin32.dll and qlogin32deu.dll ($arch)"
+    echo "=== $preset: configure and build qlogin32.dll, qlogin32deu.dll and qlogin.exe ($arch)"
     cmake --preset "$preset" -B "$folder" >/dev/null
-    cmake --build "$folder" -j"$jobs" --target qlogin32 qlogin32deu
+    cmake --build "$folder" -j"$jobs" --target qlogin32 qlogin32deu qlogin
     cmake --install "$folder" --component windows --prefix "$stage/$bundle" >/dev/null
     # Without the symbols and the debugging sections of the static C++ runtime: less than half the size.
     # strip writes the PE header's time stamp anew, from SOURCE_DATE_EPOCH: 0, as the linker left it.
-    SOURCE_DATE_EPOCH=0 "$triplet-strip" --strip-unneeded "$stage/$bundle/$arch"/*.dll
+    SOURCE_DATE_EPOCH=0 "$triplet-strip" --strip-unneeded "$stage/$bundle/$arch"/*.dll "$stage/$bundle/$arch"/*.exe
   done
   # Windows readers expect CRLF line ends in the text files.
   for text in README-Windows.txt KORVA.INI LICENSE.txt; do sed -i 's/\r*$/\r/' "$stage/$bundle/$text"; done

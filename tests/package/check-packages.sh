@@ -9,11 +9,13 @@
 #    DLL images, a client compiled against its header and linked with its import library by mingw, and
 #    one linked by an MSVC-compatible linker (lld-link), run under Wine (a 64-bit prefix for x64) beside
 #    the packaged DLLs; both DLLs' version resources (GetFileVersionInfo) give the version qlogin
-#    --version prints.
+#    --version prints; qlogin.exe imports system DLLs only, and its path and explain, run from the
+#    unpacked zip under Wine on the sample profile, name that file and the decision for an application.
 #  - the installers: each installed silently (msiexec /qn) into a Wine prefix of this check's own that
 #    has a KORVA.INI, a client in another folder loading qlogin32.dll by name and calling it by ordinal,
-#    the profile the same after the installation and the removal, no DLL left after the removal; an
-#    upgrade to a later version replaces the earlier one.
+#    qlogin.exe beside the DLLs in the system folder, the profile the same after the installation and the
+#    removal, no DLL (nor qlogin.exe) left after the removal; an upgrade to a later version replaces the
+#    earlier one.
 # Usage: tests/package/check-packages.sh   (as root: it installs and removes the packages)
 set -u
 cd "$(dirname "$0")/../.."
@@ -187,6 +189,20 @@ for arch in x86 x64; do
     done
   done
   grep -q "^qlogin32deu.dll FileVersion=$version" <<<"$report" && passed "$arch version resources of both DLLs: $version"
+  # The admins' tool as a deployer runs it from the unpacked zip, on the sample profile beside it: whole
+  # in itself (system DLLs only), it names the file and shows an application's decision.
+  imports=$("$triplet-objdump" -p "$binaries/qlogin.exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u | xargs)
+  [ "$imports" = "advapi32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll" ] &&
+    passed "$arch qlogin.exe imports system DLLs only" || problem "$arch qlogin.exe imports $imports"
+  sample_folder="Z:${bundle//\//\\}"
+  tool=$(KORVAINI=$sample_folder run_in $wine "$binaries/qlogin.exe" path | tr -d '\r')
+  grep -qxF "$sample_folder\KORVA.INI" <<<"$tool" && grep -qxF "from KORVAINI ($sample_folder)" <<<"$tool" &&
+    grep -qx "the file exists" <<<"$tool" && passed "$arch qlogin.exe path names the zip's sample profile" ||
+    problem "$arch qlogin.exe path: $tool"
+  tool=$(KORVAINI=$sample_folder run_in $wine "$binaries/qlogin.exe" explain Ledger | tr -d '\r')
+  grep -qx "application key MServer.Ledger: TEST  <- decides" <<<"$tool" &&
+    grep -qx "connect string: CN_NP:db2\[6001\]" <<<"$tool" &&
+    passed "$arch qlogin.exe explain Ledger: TEST, by its application key" || problem "$arch qlogin.exe explain Ledger: $tool"
 done
 
 echo "=== the Windows installers"
@@ -223,9 +239,9 @@ for case in "${msi_cases[@]}"; do
   if ! msiexec_in "$wine" /i "$(windows_path "$msi")" /qn >"$work/msiexec.log" 2>&1; then
     cat "$work/msiexec.log"; problem "$label: msiexec /i failed"; continue
   fi
-  [ -f "$system/qlogin32.dll" ] && [ -f "$system/qlogin32deu.dll" ] &&
-    cmp -s "$system/qlogin32.dll" "$bundle/$arch/qlogin32.dll" && passed "$label: both DLLs in $folder" ||
-    problem "$label: the DLLs are not in $folder"
+  [ -f "$system/qlogin32.dll" ] && [ -f "$system/qlogin32deu.dll" ] && [ -f "$system/qlogin.exe" ] &&
+    cmp -s "$system/qlogin32.dll" "$bundle/$arch/qlogin32.dll" && passed "$label: both DLLs and qlogin.exe in $folder" ||
+    problem "$label: the DLLs and qlogin.exe are not in $folder"
   report=$(run_in "$wine" "$client_dir/client.exe" | tr -d '\r')
   module=$(sed -n 's/^Module=//p' <<<"$report" | tr '[:upper:]' '[:lower:]')
   [ "$(sed -n 's/^EncryptPswd abc=//p' <<<"$report")" = "$expected_code" ] && [[ $module == *"\\qlogin32.dll" ]] &&
@@ -251,8 +267,8 @@ for case in "${msi_cases[@]}"; do
   fi
   msiexec_in "$wine" /x "$(windows_path "$msi")" /qn >"$work/msiexec.log" 2>&1 ||
     { cat "$work/msiexec.log"; problem "$label: msiexec /x failed"; }
-  left=$(find "$system" "$drive"/Program\ Files* -maxdepth 1 -iname 'qlogin32*')
-  [ -z "$left" ] && passed "$label: removed, no DLL and no documents left" ||
+  left=$(find "$system" "$drive"/Program\ Files* -maxdepth 1 \( -iname 'qlogin32*' -o -iname qlogin.exe \))
+  [ -z "$left" ] && passed "$label: removed, no DLL, no qlogin.exe and no documents left" ||
     problem "$label: left after the removal: $left"
   cmp -s "$profile" "$work/profile-before" && passed "$label: the existing KORVA.INI is untouched by the removal" ||
     problem "$label: the removal changed or removed KORVA.INI"
