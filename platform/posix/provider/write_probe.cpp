@@ -27,8 +27,7 @@ ProfileOutcome ProbeInFolder(const provider::WriteTarget& target) {
           provider::OpenProfileForWrite(target.folder, target.name.c_str(), &fd, &status);
       refused.Failed())
     return refused;
-  const ProfileOutcome lock =
-      provider::InspectLockFile(target.folder, target.name, fd >= 0 ? &status : nullptr);
+  ProfileOutcome lock = provider::InspectLockFile(target.folder, target.name, fd >= 0 ? &status : nullptr);
   if (lock.Failed() || fd < 0) {
     if (fd >= 0) Sys().close(fd);
     return lock;
