@@ -65,6 +65,8 @@ void CheckProfileAccess(const std::string& path, const ParsedProfile& profile, s
     default:
       break;
   }
+  for (const platform::ProfileOutcome& left : platform::FoldersLeftAside(NamedPath(path).c_str()))
+    notes->push_back(platform::DescribeProfileOutcome(left));
   char oneShot[kValueSize];
   ReadProfileValue(kBrontelSection, kOneShotKey, 0, oneShot, static_cast<int>(sizeof oneShot));
   if (oneShot[0] == '\0' || !write.Failed()) return;

@@ -46,7 +46,7 @@ void CheckProfileSettings(const platform::provider::ParsedProfile& profile, std:
 
 // Who may read and replace the file, when it holds passwords; a link or lock file that stops the
 // writes; a one-shot key the library cannot delete. notes: what is no problem but worth knowing (a lock
-// file that the next write replaces).
+// file that the next write replaces, a folder the writes leave under a temporary name).
 void CheckProfileAccess(const std::string& path, const platform::provider::ParsedProfile& profile,
                         std::vector<CheckProblem>* out, std::vector<std::string>* notes);
 

@@ -47,9 +47,15 @@ void WriteProfileKey(const std::string& path, const std::string& section, const 
   FailWrite(path, platform::ProfileWriteOutcome(path.c_str()), after);
 }
 
-void RenameProfileKeyInPlace(const std::string& path, const std::string& section, const std::string& key,
-                             const std::string& newKey, const std::string& after) {
-  if (platform::RenameProfileKey(section.c_str(), key.c_str(), newKey.c_str(), path.c_str())) return;
+void WriteProfileEdits(const std::string& path, const std::vector<platform::ProfileKeyEdit>& edits,
+                       const std::string& after) {
+  // Refused before either platform is asked, as a single write's value is.
+  for (const platform::ProfileKeyEdit& edit : edits) {
+    if (edit.kind == platform::ProfileKeyEdit::Kind::kWrite && edit.text != nullptr &&
+        platform::provider::HasLineBreak(edit.text))
+      FailWrite(path, platform::ProfileCause::kLineBreak, after);
+  }
+  if (platform::ApplyProfileEdits(edits.data(), edits.size(), path.c_str())) return;
   FailWrite(path, platform::ProfileWriteOutcome(path.c_str()), after);
 }
 

@@ -3,6 +3,9 @@
 // would drift from the provider's rules and race with the file).
 #pragma once
 #include <string>
+#include <vector>
+
+#include "platform/platform.h"
 
 enum class MissingProfile {
   kAllowed,  // a missing file reads as defaults, which the command shows
@@ -27,10 +30,10 @@ void NoteProfileFailures();
 void WriteProfileKey(const std::string& path, const std::string& section, const std::string& key,
                      const char* value, const std::string& after = "");
 
-// Renames key in section of the profile file at path to newKey where it stands, or ends the command
-// as WriteProfileKey does.
-void RenameProfileKeyInPlace(const std::string& path, const std::string& section, const std::string& key,
-                             const std::string& newKey, const std::string& after = "");
+// Applies the edits to the profile file at path as one change of the file, or ends the command as
+// WriteProfileKey does (the file is then unchanged).
+void WriteProfileEdits(const std::string& path, const std::vector<platform::ProfileKeyEdit>& edits,
+                       const std::string& after = "");
 
 // Ends the command when a section and key, written as given, would read back as other names.
 void RequireNamesReadBack(const std::string& section, const std::string& key);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/terminal_text.h"
@@ -272,16 +273,23 @@ void AddServerRename(CLI::App& server) {
       Fail("names are matched without letter case: " + old + " already is " + wanted);
     RequireNewServer(wanted);
     // The entry is renamed where it stands, so that it keeps its place in the dialog's list (the last
-    // entry is the one the dialog offers first), and in one step before any [Brontel] key names it.
-    RenameProfileKeyInPlace(path, kServersSection, old, wanted, "the file is left as it was");
-    std::string followed;
+    // entry is the one the dialog offers first), together with the [Brontel] keys that name it, as one
+    // change of the file: a login never sees a key naming a server that has no entry.
+    std::vector<std::pair<std::string, std::string>> keys;  // each [Brontel] key and its renamed value
     for (const std::string& key : ServerKeys()) {
       std::string renamed;
-      if (RenameInList(StoredValue(path, kBrontelSection, key), old, wanted, &renamed)) {
-        WriteStep(path, kBrontelSection, key, renamed.c_str());
-        followed += (followed.empty() ? "" : ", ") + key;
-      }
+      if (RenameInList(StoredValue(path, kBrontelSection, key), old, wanted, &renamed))
+        keys.emplace_back(key, std::move(renamed));
     }
+    using Kind = platform::ProfileKeyEdit::Kind;
+    std::vector<platform::ProfileKeyEdit> edits{
+        {Kind::kRename, kServersSection, old.c_str(), wanted.c_str()}};
+    std::string followed;
+    for (const auto& [key, value] : keys) {
+      edits.push_back({Kind::kWrite, kBrontelSection, key.c_str(), value.c_str()});
+      followed += (followed.empty() ? "" : ", ") + key;
+    }
+    WriteProfileEdits(path, edits, "the file is left as it was");
     Confirm("renamed server " + old + " to " + wanted + " in " + path +
             (followed.empty() ? "" : " (and in [Brontel] " + followed + ")"));
   });

@@ -41,6 +41,28 @@ bool MoveProfileKeyLast(const char* section, const char* key, const char* value,
 // '['). Where a platform cannot keep the place, see its notes.
 bool RenameProfileKey(const char* section, const char* key, const char* new_key, const char* file);
 
+// One change of a key in a set that ApplyProfileEdits makes as one change of the file.
+struct ProfileKeyEdit {
+  enum class Kind {
+    kWrite,   // key = text, as WritePrivateProfileStringA writes it
+    kDelete,  // the key goes, as WritePrivateProfileStringA with a null value removes it (text unused)
+    kRename,  // the key gets text as its name where it stands, as RenameProfileKey renames it
+  };
+  Kind kind;
+  const char* section;
+  const char* key;
+  const char* text;
+};
+
+// Applies count edits to the profile file in order, all as one change of the file: a reader sees the
+// file as it was before them or as it is after all of them, never in between. Each edit does what its
+// single call does and is refused where that call would be (a null or empty name, a line break, a
+// rename onto another key, ...), judged on the file as the edits before it left it; a refused edit or a
+// failure of the write refuses the whole set and leaves the file unchanged. True when the file holds
+// every change (edits with nothing to do included). A set of renames only makes no file where none
+// exists. Where a platform cannot make the set one change, see its notes.
+bool ApplyProfileEdits(const ProfileKeyEdit* edits, size_t count, const char* file);
+
 // The longest a writer of the profile waits for another to finish before it gives up.
 inline constexpr uint32_t kProfileLockWaitMs = 10000;
 

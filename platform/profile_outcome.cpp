@@ -50,6 +50,8 @@ const char* ProfileCauseText(ProfileCause cause) {
       return "its lock file is not one the writers made, and this user cannot replace it";
     case ProfileCause::kReplacesLockFile:
       return "its lock file is not one the writers made: the next write replaces it";
+    case ProfileCause::kFolderLeftAside:
+      return "a folder the writes leave under one of its temporary names";
     case ProfileCause::kUtf16Unreadable:
       return "UTF-16BE profile: its text cannot be read";
     case ProfileCause::kUtf16NotRewritable:

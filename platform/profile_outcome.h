@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -31,6 +32,7 @@ enum class ProfileCause : uint8_t {
   kLockFileUnopened,   // the lock file (file) cannot be opened for writing (error says why)
   kForeignLockFile,    // the lock file (file) is not one the writers made, and this writer may not replace it
   kReplacesLockFile,   // no failure: a write would replace the lock file (file), one the writers did not make
+  kFolderLeftAside,    // no failure: a folder (file, owner's) under a temporary name, which the writes leave
   kUtf16Unreadable,    // a UTF-16BE file: its text is not read (it reads as empty)
   kUtf16NotRewritable,  // a UTF-16 file that would not come back byte for byte if written
   kLineBreak,           // a section, key or value with a line break: it would write lines of its own
@@ -60,7 +62,7 @@ struct ProfileOutcome {
   bool operator==(const ProfileOutcome&) const = default;
   bool Failed() const {
     return cause != ProfileCause::kNone && cause != ProfileCause::kMissing &&
-           cause != ProfileCause::kReplacesLockFile;
+           cause != ProfileCause::kReplacesLockFile && cause != ProfileCause::kFolderLeftAside;
   }
 };
 
@@ -85,6 +87,12 @@ ProfileOutcome ProfileWriteOutcome(const char* file);
 // (one the writers did not make) gives kReplacesLockFile, naming it and its owner. What can change
 // between the probe and a write (another writer holding the lock, a full disk) is not foreseen.
 ProfileOutcome ProbeProfileWrite(const char* file);
+
+// The folders under the temporary names of the profile file that the writes leave where they are (on
+// Linux a folder another user put at the lock file's name, which a replacement moved aside, is never
+// emptied): kFolderLeftAside for each, naming it and its owner. None where the file's folder cannot be
+// opened, and none on Windows, whose writes put nothing aside.
+std::vector<ProfileOutcome> FoldersLeftAside(const char* file);
 
 // Whether a section and key, written as given, read back as the same names: kNone, or the cause that
 // makes them read back as something else (a line break, '=' in the key, ...). The write itself keeps

@@ -90,4 +90,6 @@ ProfileOutcome ProbeProfileWrite(const char* file) {
   return outcome.cause == ProfileCause::kMissing ? ProfileOutcome{} : outcome;
 }
 
+std::vector<ProfileOutcome> FoldersLeftAside(const char*) { return {}; }
+
 }  // namespace platform

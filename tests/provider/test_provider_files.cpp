@@ -117,13 +117,18 @@ const FaultCase kFaults[] = {
        s.unlinkat = UnlinkFails;
      },
      {Cause::kSystemError, EXDEV},
-     4},
+     5},
 };
 
 using ProviderFiles = ProviderFolder;
 
-// Each kind of write (a value, a section deleted, a key moved last or renamed) meets each failure: it reports
-// it, the file stays byte for byte with every entry and attribute, and the next write goes through.
+using Kind = platform::ProfileKeyEdit::Kind;
+const platform::ProfileKeyEdit kRenameAndWrite[] = {{Kind::kRename, "Brontel", "MServer", "Renamed"},
+                                                    {Kind::kWrite, "Brontel", "Last", "y"}};
+
+// Each kind of write (a value, a section deleted, a key moved last or renamed, a set of edits) meets each
+// failure: it reports it, the file stays byte for byte with every entry and attribute, and the next write
+// goes through.
 TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
   for (const FaultCase& fault : kFaults) {
     SCOPED_TRACE(fault.label);
@@ -132,6 +137,8 @@ TEST_F(ProviderFiles, AFailureAtAnyStepLeavesTheOldFileWhole) {
     {
       ScopedSystemCalls calls;
       fault.inject(*calls);
+      EXPECT_FALSE(platform::ApplyProfileEdits(kRenameAndWrite, std::size(kRenameAndWrite), path_.c_str()));
+      EXPECT_EQ(platform::LastProfileWriteOutcome(), fault.reason);
       EXPECT_FALSE(
           platform::WritePrivateProfileStringA("Brontel", "MServer", "bbbbbbbbbbbbbbbb", path_.c_str()));
       EXPECT_EQ(platform::LastProfileWriteOutcome(), fault.reason);

@@ -357,7 +357,8 @@ TEST_F(SharedFolder, ALockFileTheWritersWouldNotMakeIsReplacedOrNamed) {
 
 // A folder with entries at the lock file's name is taken away with what it holds where the writer owns
 // it and every folder in it; one of another user's is never emptied (what he can write he can swap
-// between a look and a removal) and stays, whole, under a temporary name that the writes leave alone.
+// between a look and a removal) and stays, whole, under a temporary name that the writes leave alone
+// and that FoldersLeftAside names.
 TEST_F(SharedFolder, APlantedFolderWithEntriesGoesOnlyWhereEveryFolderInItIsTheWriters) {
   struct Row {
     const char* label;
@@ -394,12 +395,15 @@ TEST_F(SharedFolder, APlantedFolderWithEntriesGoesOnlyWhereEveryFolderInItIsTheW
     EXPECT_EQ(Take(), "[Brontel]\nMServer=b\n");
     EXPECT_TRUE(S_ISREG(StateOf(lockPath_).mode));
     const std::vector<std::string> left = Others();
+    const std::vector<ProfileOutcome> named = platform::FoldersLeftAside(path_.c_str());
     if (row.gone) {
       EXPECT_TRUE(left.empty()) << left.front();
+      EXPECT_TRUE(named.empty());
       continue;
     }
     ASSERT_EQ(left.size(), 1U);
     EXPECT_THAT(left.front(), testing::StartsWith(".KORVA.INI.tmp."));
+    EXPECT_EQ(named, (std::vector<ProfileOutcome>{{Cause::kFolderLeftAside, 0, row.outer, left.front()}}));
     const FileState kept = StateOf(temp_.PathOf(left.front()) + "/inner/kept");
     EXPECT_EQ(kept.owner, row.inner);
     EXPECT_EQ(kept.bytes, "x");

@@ -94,10 +94,23 @@ TEST_F(ProviderUtf16, LittleEndianFileIsWrittenBackInUtf16) {
   Put(Utf16LeFile(before));
   EXPECT_TRUE(platform::RenameProfileKey("T", "x", "\xC3\xA4x", path_.c_str()));
   EXPECT_EQ(Take(), Utf16LeFile(u"; caf\u00E9 \U0001F600\n[S]\nk=1\n\n[T]\n\u00E4x=\u00E4\n"));
-  // A file of nothing but its mark gains a line break before its first section, as on Windows.
-  Put(Utf16LeFile(u""));
-  EXPECT_TRUE(platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
-  EXPECT_EQ(Take(), Utf16LeFile(u"\r\n[S]\r\nk=v\r\n"));
+  // A set of edits too, each edit on the text the one before left: the file is written once, in UTF-16LE.
+  using Kind = platform::ProfileKeyEdit::Kind;
+  const platform::ProfileKeyEdit kSet[] = {{Kind::kRename, "T", "x", "\xC3\xA4x"},
+                                           {Kind::kWrite, "S", "k", "\xC3\xA4x"}};
+  Put(Utf16LeFile(before));
+  EXPECT_TRUE(platform::ApplyProfileEdits(kSet, std::size(kSet), path_.c_str()));
+  EXPECT_EQ(Take(), Utf16LeFile(u"; caf\u00E9 \U0001F600\n[S]\nk=\u00E4x\n\n[T]\n\u00E4x=\u00E4\n"));
+  // A file of nothing but its mark gains a line break before its first section, as on Windows; so does
+  // one that a set of edits writes first.
+  for (const bool asSet : {false, true}) {
+    SCOPED_TRACE(asSet ? "a set" : "a single write");
+    Put(Utf16LeFile(u""));
+    const platform::ProfileKeyEdit kTwo[] = {{Kind::kWrite, "S", "k", "v"}, {Kind::kWrite, "S", "j", "w"}};
+    EXPECT_TRUE(asSet ? platform::ApplyProfileEdits(kTwo, std::size(kTwo), path_.c_str())
+                      : platform::WritePrivateProfileStringA("S", "k", "v", path_.c_str()));
+    EXPECT_EQ(Take(), Utf16LeFile(asSet ? u"\r\n[S]\r\nk=v\r\nj=w\r\n" : u"\r\n[S]\r\nk=v\r\n"));
+  }
 }
 
 // A file whose text would not come back byte for byte, and a UTF-16BE file, are never rewritten.

@@ -144,6 +144,84 @@ TEST_F(ProviderWrites, ARenameChangesOnlyTheName) {
   }
 }
 
+using Kind = platform::ProfileKeyEdit::Kind;
+
+struct EditSetCase {
+  const char* label;
+  const char* before;  // null: no file
+  std::vector<platform::ProfileKeyEdit> edits;
+  bool applied;
+  const char* after;  // null: the file as it was (or still none)
+};
+
+constexpr char kRenameBefore[] =
+    "[Servers]\r\nprod=TCP:p,1\r\ndev=TCP:d,1\r\n[Brontel]\r\nMServer=prod ; "
+    "main\r\nMServer.Ledger=dev,prod\r\n";
+
+const EditSetCase kEditSets[] = {
+    {"a server renamed with the keys that name it",
+     kRenameBefore,
+     {{Kind::kRename, "Servers", "prod", "live"},
+      {Kind::kWrite, "Brontel", "MServer", "live ; main"},
+      {Kind::kWrite, "Brontel", "MServer.Ledger", "dev,live"}},
+     true,
+     "[Servers]\r\nlive=TCP:p,1\r\ndev=TCP:d,1\r\n[Brontel]\r\nMServer=live ; "
+     "main\r\nMServer.Ledger=dev,live\r\n"},
+    {"each edit sees the ones before it: a key written, renamed, another deleted",
+     nullptr,
+     {{Kind::kWrite, "S", "a", "1"},
+      {Kind::kWrite, "S", "b", "2"},
+      {Kind::kRename, "S", "a", "c"},
+      {Kind::kDelete, "S", "b", nullptr}},
+     true,
+     "[S]\r\nc=1\r\n"},
+    {"a rename onto a name that an earlier edit freed",
+     "[S]\nb=old\na=1\n",
+     {{Kind::kDelete, "S", "b", nullptr}, {Kind::kRename, "S", "a", "b"}},
+     true,
+     "[S]\nb=1\n"},
+    {"a rename onto a name an earlier edit took refuses the set",
+     "[S]\na=1\n",
+     {{Kind::kWrite, "S", "x", "9"}, {Kind::kWrite, "S", "b", "2"}, {Kind::kRename, "S", "a", "B"}},
+     false,
+     nullptr},
+    {"a rename onto a taken name in the middle refuses the set",
+     kRenameBefore,
+     {{Kind::kWrite, "Brontel", "MServer", "dev"},
+      {Kind::kRename, "Servers", "prod", "DEV"},
+      {Kind::kDelete, "Servers", "dev", nullptr}},
+     false,
+     nullptr},
+    {"a line break in the last edit refuses the set",
+     kRenameBefore,
+     {{Kind::kRename, "Servers", "prod", "live"}, {Kind::kWrite, "Brontel", "MServer", "live\r\n[X]"}},
+     false,
+     nullptr},
+    {"an edit without its text refuses the set",
+     kRenameBefore,
+     {{Kind::kDelete, "Servers", "dev", nullptr}, {Kind::kWrite, "Brontel", "MServer", nullptr}},
+     false,
+     nullptr},
+    {"renames with nothing to rename make no file",
+     nullptr,
+     {{Kind::kRename, "S", "a", "b"}, {Kind::kRename, "S", "c", "d"}},
+     true,
+     nullptr},
+};
+
+// A set of edits is one change of the file: every edit made, in order, or the file untouched.
+TEST_F(ProviderWrites, ASetOfEditsIsMadeWholeOrNotAtAll) {
+  for (const EditSetCase& row : kEditSets) {
+    SCOPED_TRACE(row.label);
+    std::filesystem::remove(path_);
+    if (row.before != nullptr) Put(row.before);
+    EXPECT_EQ(platform::ApplyProfileEdits(row.edits.data(), row.edits.size(), path_.c_str()), row.applied);
+    const char* const expected = row.after != nullptr ? row.after : row.before;
+    EXPECT_EQ(Take().value_or("<missing>"), expected != nullptr ? expected : "<missing>");
+    EXPECT_TRUE(Others().empty());
+  }
+}
+
 TEST_F(ProviderWrites, ReadsSeeEachWrite) {
   Put("[Brontel]\nMServer..=once\nMServer=main\n");
   char value[16];

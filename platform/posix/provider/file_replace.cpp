@@ -155,10 +155,15 @@ int MakeTemp(int folder, std::string_view name, int flags, mode_t mode, std::str
   return -1;
 }
 
-void RemoveStaleTemps(int folder, std::string_view name) {
+std::vector<std::string> TempsIn(int folder, std::string_view name) {
   const std::string prefix = TempPrefix(name);
-  for (const std::string& entry : NamesIn(folder)) {
-    if (!IsTemp(entry, prefix)) continue;
+  std::vector<std::string> temps = NamesIn(folder);
+  std::erase_if(temps, [&prefix](const std::string& entry) { return !IsTemp(entry, prefix); });
+  return temps;
+}
+
+void RemoveStaleTemps(int folder, std::string_view name) {
+  for (const std::string& entry : TempsIn(folder, name)) {
     if (Sys().unlinkat(folder, entry.c_str(), 0) != 0 && errno == EISDIR)
       RemoveOwnFolder(folder, entry.c_str());
   }

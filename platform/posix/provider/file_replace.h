@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/posix/provider/profile_outcome.h"
 
@@ -18,6 +19,10 @@ std::string TempName(std::string_view name, uint64_t tag);
 // without following a link: a name someone planted is passed over for another. The descriptor, or -1
 // with errno.
 int MakeTemp(int folder, std::string_view name, int flags, mode_t mode, std::string* temp);
+
+// The names of the temporaries of name in the folder (also ones under which a writer moved a planted
+// lock file aside), whatever they are.
+std::vector<std::string> TempsIn(int folder, std::string_view name);
 
 // Removes every temporary of name in the folder. Called with the writers' lock held: no other writer
 // of the file is writing one then, so any there is left by a writer that was killed. Only names are

@@ -1,9 +1,12 @@
-// WritePrivateProfileStringA, MoveProfileKeyLast and RenameProfileKey on Linux: read, edit in place and
-// replace the file atomically, all under the writers' lock so that concurrent writers (threads or processes)
-// never lose each other's updates.
+// WritePrivateProfileStringA, MoveProfileKeyLast, RenameProfileKey and ApplyProfileEdits on Linux: read, edit
+// in place and replace the file atomically, all under the writers' lock so that concurrent writers (threads
+// or processes) never lose each other's updates.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/posix/provider/locked_profile.h"
@@ -43,8 +46,14 @@ ProfileOutcome KeyEditConflict(const provider::ParsedProfile& parsed, const prov
   return provider::kDone;
 }
 
-// One read, edit and replacement under the lock; *raced: another writer made the file first.
-ProfileOutcome EditOnce(const char* file, const provider::ProfileEdit& edit, std::string* written,
+bool IsKeyEdit(const provider::ProfileEdit& edit) {
+  return edit.kind == provider::EditKind::kMoveLast || edit.kind == provider::EditKind::kRenameKey;
+}
+
+// One read, the edits in order, and one replacement under the lock; *raced: another writer made the
+// file first. Each edit is judged on the text the ones before it left; the first refused ends the set
+// before anything is written.
+ProfileOutcome EditOnce(const char* file, std::span<const provider::ProfileEdit> edits, std::string* written,
                         bool* raced) {
   *raced = false;
   // The lock refuses, before anything is made, a write that may not go through: an unwritable folder,
@@ -58,37 +67,49 @@ ProfileOutcome EditOnce(const char* file, const provider::ProfileEdit& edit, std
   }
   // A UTF-16LE file is edited as its UTF-8 text and written back in UTF-16LE, as Windows keeps it; only
   // one whose every byte comes back so is written. A UTF-16BE file is never rewritten.
-  const provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
+  provider::ParsedProfile parsed = provider::ParseProfile(std::move(bytes));
   if (!parsed.rewritable) return provider::FailedWith(ProfileCause::kUtf16NotRewritable);
-  if (ProfileOutcome conflict = KeyEditConflict(parsed, edit); conflict.Failed()) return conflict;
-  std::string changed;
-  if (!provider::EditProfile(parsed, edit, &changed)) {
+  const ProfileEncoding encoding = parsed.encoding;
+  const bool wasEmpty = parsed.bytes.empty();
+  bool changedAny = false;
+  for (const provider::ProfileEdit& edit : edits) {
+    if (ProfileOutcome conflict = KeyEditConflict(parsed, edit); conflict.Failed()) return conflict;
+    std::string changed;
+    if (!provider::EditProfile(parsed, edit, &changed)) continue;
+    // The next edit sees this one's text, parsed as the file it becomes (UTF-8 text of a UTF-16LE one).
+    parsed = provider::ParseProfile(std::move(changed));
+    changedAny = true;
+  }
+  if (!changedAny) {
     // Nothing to change: the file is not touched. A deletion in a missing file leaves an empty file
     // behind, as on Windows; a move or rename has no key to change and makes nothing.
-    const bool keyEdit =
-        edit.kind == provider::EditKind::kMoveLast || edit.kind == provider::EditKind::kRenameKey;
-    if (profile.Exists() || keyEdit) return provider::kDone;
+    if (profile.Exists() || std::all_of(edits.begin(), edits.end(), IsKeyEdit)) return provider::kDone;
   }
-  if (parsed.encoding == ProfileEncoding::kUtf16Le) {
+  std::string text = std::move(parsed.bytes);
+  if (encoding == ProfileEncoding::kUtf16Le) {
     // A file of nothing but its mark gains a line break before its first section, as on Windows.
-    if (parsed.bytes.empty() && !changed.empty()) changed.insert(0, parsed.eol);
-    changed = provider::Utf16LeFile(changed);
+    if (wasEmpty && !text.empty()) text.insert(0, parsed.eol);
+    text = provider::Utf16LeFile(text);
   }
-  return profile.Replace(changed, raced);
+  return profile.Replace(text, raced);
 }
 
-// Applies one edit to the profile file, whole or not at all, and says why not.
-ProfileOutcome WriteEdit(const char* file, const provider::ProfileEdit& edit) {
+// Applies the edits to the profile file, all of them or none, and says why not.
+ProfileOutcome WriteEdits(const char* file, std::span<const provider::ProfileEdit> edits) {
   ProfileOutcome outcome;
   std::string written;
   bool raced = true;
   for (int tries = 0; raced && tries < kCreationTries; ++tries)
-    outcome = EditOnce(file, edit, &written, &raced);
+    outcome = EditOnce(file, edits, &written, &raced);
   // Reads know the file by the name given and by the file a link led to.
   provider::ProfilePath named;
   if (provider::ResolveProfilePath(file, &named)) provider::ForgetProfile(named.full);
   if (!written.empty()) provider::ForgetProfile(written);
   return outcome;
+}
+
+ProfileOutcome WriteEdit(const char* file, const provider::ProfileEdit& edit) {
+  return WriteEdits(file, std::span(&edit, 1));
 }
 
 // The line-break check shared by both writes: such a name or value is refused, not injected.
@@ -126,16 +147,55 @@ bool MoveProfileKeyLast(const char* section, const char* key, const char* value,
               .Failed();
 }
 
-bool RenameProfileKey(const char* section, const char* key, const char* newKey, const char* file) {
-  if (section == nullptr || key == nullptr || newKey == nullptr || provider::TrimCallerName(newKey).empty())
+namespace {
+
+// The provider's edit for one of a set, or why the single call would refuse it before reading the file.
+ProfileOutcome ToProviderEdit(const ProfileKeyEdit& given, provider::ProfileEdit* edit) {
+  const bool named = given.section != nullptr && given.key != nullptr;
+  switch (given.kind) {
+    case ProfileKeyEdit::Kind::kWrite:
+    case ProfileKeyEdit::Kind::kDelete: {
+      const bool write = given.kind == ProfileKeyEdit::Kind::kWrite;
+      if (!named || (write && given.text == nullptr))
+        return provider::FailedWith(ProfileCause::kSystemError, EINVAL);
+      if (AnyLineBreak(given.section, given.key, write ? given.text : nullptr))
+        return provider::FailedWith(ProfileCause::kLineBreak);
+      *edit = {write ? provider::EditKind::kSet : provider::EditKind::kDeleteKey, given.section, given.key,
+               write ? given.text : ""};
+      return provider::kDone;
+    }
+    case ProfileKeyEdit::Kind::kRename:
+      if (!named || given.text == nullptr || provider::TrimCallerName(given.text).empty())
+        return provider::FailedWith(ProfileCause::kSystemError, EINVAL);
+      if (AnyLineBreak(given.section, given.key, given.text))
+        return provider::FailedWith(ProfileCause::kLineBreak);
+      // The new name must read back as itself, or the entry would be lost under another name.
+      if (const ProfileOutcome names = CheckNamesReadBack(given.section, given.text); names.Failed())
+        return names;
+      *edit = {provider::EditKind::kRenameKey, given.section, given.key, {}, given.text};
+      return provider::kDone;
+  }
+  return provider::FailedWith(ProfileCause::kSystemError, EINVAL);
+}
+
+}  // namespace
+
+bool ApplyProfileEdits(const ProfileKeyEdit* edits, size_t count, const char* file) {
+  if (edits == nullptr && count > 0)
     return !provider::RecordWrite(provider::FailedWith(ProfileCause::kSystemError, EINVAL)).Failed();
-  if (AnyLineBreak(section, key, newKey))
-    return !provider::RecordWrite(provider::FailedWith(ProfileCause::kLineBreak)).Failed();
-  // The new name must read back as itself, or the entry would be lost under another name.
-  if (const ProfileOutcome names = CheckNamesReadBack(section, newKey); names.Failed())
-    return !provider::RecordWrite(names).Failed();
-  return !provider::RecordWrite(WriteEdit(file, {provider::EditKind::kRenameKey, section, key, {}, newKey}))
-              .Failed();
+  std::vector<provider::ProfileEdit> changes(count,
+                                             provider::ProfileEdit{provider::EditKind::kSet, {}, {}, {}});
+  for (size_t i = 0; i < count; ++i) {
+    if (const ProfileOutcome refused = ToProviderEdit(edits[i], &changes[i]); refused.Failed())
+      return !provider::RecordWrite(refused).Failed();
+  }
+  if (changes.empty()) return !provider::RecordWrite(provider::kDone).Failed();
+  return !provider::RecordWrite(WriteEdits(file, changes)).Failed();
+}
+
+bool RenameProfileKey(const char* section, const char* key, const char* newKey, const char* file) {
+  const ProfileKeyEdit rename{ProfileKeyEdit::Kind::kRename, section, key, newKey};
+  return ApplyProfileEdits(&rename, 1, file);
 }
 
 }  // namespace platform
