@@ -2,9 +2,10 @@
 #pragma once
 #include <string>
 
-// Makes path as an empty file of mode 0600 when there is none (never through a link, never over a
-// file that appeared meanwhile); the profile writer then keeps that mode. Returns true when it made
-// it, so that a write that fails can take the empty file away again.
+// Makes path as an empty file for its owner alone when there is none (mode 0600; on Windows a list
+// that inherits nothing and grants SYSTEM and Administrators full control, the user Modify), never
+// through a link, never over a file that appeared meanwhile; the profile writer then keeps those
+// permissions. Returns true when it made it, so that a write that fails can take the empty file away.
 bool MakeOwnerOnlyProfile(const std::string& path);
 
 // Removes the empty file MakeOwnerOnlyProfile made, after a write into it failed.

@@ -5,18 +5,18 @@
 
 #include "cli/profile_check.h"
 #include "cli/profile_file.h"
+#include "cli/win32/owner_only_access.h"
 #include "cli/win32/standard_users_access.h"
 #include "profile/profile_names.h"
 
 void CheckPasswordExposure(const std::string& path, int line, const std::string& server,
                            std::vector<CheckProblem>* out) {
   if (StandardUsersMay(path, FILE_READ_DATA) == Grant::kGranted) {
-    out->push_back(
-        {line, kServersSection, server,
-         std::string("holds a password, and every user of the machine can read the file (its "
-                     "permissions let one of ") +
-             kStandardUserGroups + " read it)",
-         "icacls \"" + path + "\" /inheritance:r /grant:r SYSTEM:F Administrators:F \"%USERNAME%:M\""});
+    out->push_back({line, kServersSection, server,
+                    std::string("holds a password, and every user of the machine can read the file (its "
+                                "permissions let one of ") +
+                        kStandardUserGroups + " read it)",
+                    OwnerOnlyFix(path)});
   }
   // Whoever may delete the folder's files may put another file in the profile's place.
   const std::string folder = FolderOf(path);
