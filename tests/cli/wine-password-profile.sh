@@ -24,7 +24,9 @@ run() {
   KORVAINI="Z:${folder//\//\\}" wine "$qlogin" "$@" >"$WORK/out" 2>&1 </dev/null
 }
 
-# server add --password on a pseudo-terminal, the password typed at each of its two prompts.
+# server add --password on a pseudo-terminal, the password typed at each of its two prompts as soon as
+# the prompt shows in the terminal's output (read while it is written, on purpose).
+# shellcheck disable=SC2094
 add_with_password() {
   local folder=$1 out=$WORK/console
   : >"$out"
