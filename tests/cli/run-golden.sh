@@ -54,7 +54,11 @@ run_qlogin() {
 
 qlogin() {
   printf '$ %sqlogin' "${as_user:+(as $as_user) }"
-  printf ' %q' "$@"
+  # Quoted as in a UTF-8 locale whatever the caller's, so that a transcript does not depend on it.
+  (
+    export LC_ALL=C.UTF-8
+    printf ' %q' "$@"
+  )
   echo
   run_qlogin "$@" >"$WORK/.stdout" 2>"$WORK/.stderr" </dev/null
   local status=$?
