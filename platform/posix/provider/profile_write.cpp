@@ -170,8 +170,7 @@ ProfileOutcome ToProviderEdit(const ProfileKeyEdit& given, provider::ProfileEdit
       if (AnyLineBreak(given.section, given.key, given.text))
         return provider::FailedWith(ProfileCause::kLineBreak);
       // The new name must read back as itself, or the entry would be lost under another name.
-      if (const ProfileOutcome names = CheckNamesReadBack(given.section, given.text); names.Failed())
-        return names;
+      if (ProfileOutcome names = CheckNamesReadBack(given.section, given.text); names.Failed()) return names;
       *edit = {provider::EditKind::kRenameKey, given.section, given.key, {}, given.text};
       return provider::kDone;
   }
@@ -193,8 +192,8 @@ bool ApplyProfileEdits(const ProfileKeyEdit* edits, size_t count, const char* fi
   return !provider::RecordWrite(WriteEdits(file, changes)).Failed();
 }
 
-bool RenameProfileKey(const char* section, const char* key, const char* newKey, const char* file) {
-  const ProfileKeyEdit rename{ProfileKeyEdit::Kind::kRename, section, key, newKey};
+bool RenameProfileKey(const char* section, const char* key, const char* new_key, const char* file) {
+  const ProfileKeyEdit rename{ProfileKeyEdit::Kind::kRename, section, key, new_key};
   return ApplyProfileEdits(&rename, 1, file);
 }
 
