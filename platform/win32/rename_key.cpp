@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/profile_text/profile_lines.h"
+#include "platform/profile_text/profile_query.h"
 #include "platform/win32/profile_section.h"
 
 namespace platform {
@@ -45,26 +47,15 @@ bool SectionHasComments(const char* section, const char* file) {
   while ((whole = ::ReadFile(handle, chunk, sizeof chunk, &got, nullptr) != FALSE) && got > 0)
     bytes.append(chunk, got);
   ::CloseHandle(handle);
-  if (!whole || (bytes.size() >= 2 && (bytes[0] == '\xFF' || bytes[0] == '\xFE'))) return true;
-  bool inSection = false;
-  for (size_t begin = 0; begin < bytes.size();) {
-    size_t end = bytes.find_first_of("\r\n", begin);
-    if (end == std::string::npos) end = bytes.size();
-    size_t first = begin;
-    while (first < end && IsBlank(bytes[first])) ++first;
-    if (first < end && bytes[first] == '[') {
-      if (inSection) return false;  // the next section: only the first of the name is rewritten
-      size_t close = bytes.find(']', first);
-      size_t nameEnd = close < end ? close : end;
-      size_t nameBegin = first + 1;
-      while (nameBegin < nameEnd && IsBlank(bytes[nameBegin])) ++nameBegin;
-      while (nameEnd > nameBegin && IsBlank(bytes[nameEnd - 1])) --nameEnd;
-      inSection = ::lstrcmpiA(bytes.substr(nameBegin, nameEnd - nameBegin).c_str(), section) == 0;
-    } else if (inSection && first < end && bytes[first] == ';') {
-      return true;
-    }
-    begin = end + 1;
-  }
+  if (!whole || bytes.size() > provider::kMaxProfileBytes ||
+      (bytes.size() >= 2 && (bytes[0] == '\xFF' || bytes[0] == '\xFE')))
+    return true;
+  // Only the first section of the name is rewritten, so only its lines count.
+  const provider::ParsedProfile profile = provider::ParseProfile(std::move(bytes));
+  const provider::SectionSpan* span = provider::FindSection(profile, section);
+  if (span == nullptr) return false;
+  for (uint32_t line = span->header + 1; line < span->stop; ++line)
+    if (profile.lines[line].kind == provider::LineKind::kComment) return true;
   return false;
 }
 
